@@ -93,7 +93,8 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
     MotionLoop::Remove(*this, MotionLoop::Stage::Clips);
-    if (Owner().ActiveInHierarchy()) return;
+    // Only disabled, it goes on where it was when it is enabled again.
+    if (Owner().ActiveInHierarchy() && !IsDestroyDue()) return;
     for (const Playback& playback : m_playing) {
         if (playback.state >= m_behaviours.size()) continue;
         for (const auto& behaviour : m_behaviours[playback.state]) behaviour->OnStateAbandoned(*this, InfoOf(playback));

@@ -36,7 +36,8 @@ public:
     virtual void OnStateEnter(Animator&, const AnimatorStateInfo&) {}
     virtual void OnStateUpdate(Animator&, const AnimatorStateInfo&) {}
     virtual void OnStateExit(Animator&, const AnimatorStateInfo&) {}
-    /// The animator's object went inactive in the state, which starts again from the default state, unexited.
+    /// The animator's object went inactive in the state, or the animator was destroyed in it: the state is left
+    /// unexited, and an animator that comes back starts again from the default state.
     virtual void OnStateAbandoned(Animator&, const AnimatorStateInfo&) {}
 };
 

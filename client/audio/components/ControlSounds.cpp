@@ -1,5 +1,6 @@
 #include "client/audio/components/ControlSounds.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "client/audio/MvEngineHelper.h"
@@ -134,6 +135,21 @@ void EventSound::AddListener() {
                 record.AudioEvent.Stop(Owner(), AudioManager::kDefaultFade, Trigger::EventSound);
         };
         entries.push_back({record.TriggerType, {this, act}});
+    }
+    m_isListening = true;
+}
+
+void EventSound::OnDestroy() {
+    MvUIHandler::OnDestroy();
+    if (!m_isListening) return;
+    const auto isPlayed = [this](const AudioEventRef& event) {
+        return std::ranges::any_of(UIAudioEvents, [&](const UIAudioEvent& record) {
+            return record.Action == AudioEventAction::Play && record.AudioEvent.Equals(event);
+        });
+    };
+    for (const UIAudioEvent& record : UIAudioEvents) {
+        if (record.Action == AudioEventAction::Stop && isPlayed(record.AudioEvent))
+            record.AudioEvent.Stop(Owner(), AudioManager::kDefaultFade, Trigger::EventSound);
     }
 }
 

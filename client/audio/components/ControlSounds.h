@@ -96,14 +96,20 @@ struct UIAudioEvent {
     AudioEventAction Action = AudioEventAction::Play;
 };
 
-/// Plays or stops a sound at any event of any control.
+/// Plays or stops a sound at any event of any control. What it both plays and stops, such as a loop held while the
+/// control is pressed, it stops when it is destroyed: the event that would stop it never comes to a control that has
+/// gone.
 class EventSound : public MvUIHandler {
 public:
     void Reflect(Engine::Fields& fields) override;
     bool IsValid() const override;
     void AddListener() override;
+    void OnDestroy() override;
 
     std::vector<UIAudioEvent> UIAudioEvents;
+
+private:
+    bool m_isListening = false;
 };
 
 }  // namespace Melvane::Components

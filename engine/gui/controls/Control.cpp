@@ -46,7 +46,7 @@ void Control::OnCreate() {
     // The display object hears first, in time to keep the toolkit's own click from sounding.
     m_widget->Display()->OnClick().Add(this, [this](EventContext& context) {
         context.hasSounded = true;
-        Send(ControlEvent::PointerClick);
+        if (TakesClick()) Send(ControlEvent::PointerClick);
     });
 }
 

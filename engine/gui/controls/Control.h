@@ -39,6 +39,8 @@ protected:
     virtual void Show() {}
     /// Follows a click or a `Submit`.
     virtual void OnActivated() {}
+    /// Whether a click is one: not the one that ends a touch which closed the control's own popup.
+    virtual bool TakesClick() const { return true; }
     void Refresh();
 
 private:

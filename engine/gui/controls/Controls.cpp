@@ -190,6 +190,7 @@ void DropdownControl::OnDisable() {
 void DropdownControl::OnUpdate() {
     Control::OnUpdate();
     // The root hides the list when something outside it is touched.
+    if (m_list && !m_list->Parent()) m_dismissedList = m_list;
     if (m_list && (!m_list->Parent() || Input::WasPressed(Key::Escape))) CloseList();
 }
 
@@ -202,6 +203,7 @@ void DropdownControl::Show() {
 
 void DropdownControl::OnActivated() {
     if (m_list || !IsActiveAndEnabled()) return;
+    m_dismissedList = nullptr;
     m_list = std::make_shared<Gui::Component>();
     Gui::Component& list = AsComponent(m_list);
     const Vector2 row = Box().Size();
@@ -217,6 +219,12 @@ void DropdownControl::OnActivated() {
         });
     }
     Root::Instance().ShowPopup(m_list, GetWidget());
+}
+
+bool DropdownControl::TakesClick() const {
+    // A quick tap hides the list and clicks in one frame, before the list has been closed.
+    const std::shared_ptr<Widget>& list = m_list ? m_list : m_dismissedList;
+    return !list || !Root::Instance().WasJustDismissed(*list);
 }
 
 void DropdownControl::CloseList() {

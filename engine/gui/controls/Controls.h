@@ -68,7 +68,8 @@ private:
     std::string m_label;
 };
 
-/// When its list closes, for whatever reason, it is sent `Select` again.
+/// When its list closes, for whatever reason, it is sent `Select` again. A touch on it while the list is open closes
+/// the list, and the click that ends that touch is none.
 class DropdownControl : public Control {
 public:
     int Index() const { return m_index; }
@@ -85,11 +86,14 @@ public:
 private:
     void Show() override;
     void OnActivated() override;
+    bool TakesClick() const override;
     void CloseList();
 
     std::vector<std::string> m_options;
     int m_index = 0;
     std::shared_ptr<Widget> m_list;
+    /// The list that the root last hid, kept so that the root can say whether the present touch hid it.
+    std::shared_ptr<Widget> m_dismissedList;
 };
 
 /// Scrolls the controls below its object.

@@ -66,9 +66,9 @@ TEST_F(AnimatedSoundsTest, AStateSoundsWhileItLastsOnEachOfItsAnimators) {
     EXPECT_EQ(AudioManager::GetState("Mood"), "B");
 }
 
-// An animator that goes in the middle of a state, its object destroyed or put away, has left that state: what the state
-// started and asked to stop goes, and its exit states are set. Its loop plays on the global emitter when the object is
-// no emitter, and would otherwise play on for good.
+// An animator that goes in the middle of a state, its object destroyed or put away, or itself destroyed (a script may
+// destroy any component), has left that state: what the state started and asked to stop goes, and its exit states are
+// set. Its loop plays on the global emitter when the object is no emitter, and would otherwise play on for good.
 TEST_F(AnimatedSoundsTest, AnAnimatorThatGoesInTheMiddleOfAStateLeavesIt) {
     Initialize();
     const auto state = std::make_shared<AudioState>();
@@ -76,15 +76,18 @@ TEST_F(AnimatedSoundsTest, AnAnimatorThatGoesInTheMiddleOfAStateLeavesIt) {
     state->ExitStates = {Ref<StateRef>("B", "Mood")};
     const auto controller = std::make_shared<AnimatorController>();
     controller->states = {{"Run", nullptr, 1, {}, {state}}, {"Rest"}};
-    for (const bool destroyed : {true, false}) {
+    for (const std::string_view gone : {"object destroyed", "put away", "animator destroyed"}) {
         AudioManager::SetState("Mood", "A");
         const Handle<SceneObject> walker = SceneObject::Create("Walker");
-        walker->AddComponent<Animator>()->SetController(controller);
+        const Handle<Animator> animator = walker->AddComponent<Animator>();
+        animator->SetController(controller);
         m_client.Frames(2);
         ASSERT_EQ(Playing("Hum"), 1);
-        destroyed ? walker->Destroy() : walker->SetActive(false);
+        if (gone == "object destroyed") walker->Destroy();
+        if (gone == "put away") walker->SetActive(false);
+        if (gone == "animator destroyed") animator->Destroy();
         m_client.Frames(2);
-        EXPECT_EQ(Playing("Hum"), 0) << (destroyed ? "destroyed" : "put away");
+        EXPECT_EQ(Playing("Hum"), 0) << gone;
         EXPECT_EQ(AudioManager::GetState("Mood"), "B");
         Sound().StopAll();
     }
@@ -162,6 +165,50 @@ TEST_F(AnimatedSoundsTest, ATimelineClipPausedMidwayStartsOnceAndEndsOnce) {
     director->Pause();
     director->Stop();
     EXPECT_EQ(after(2).substr(0, 3), "0 2");
+}
+
+// Jumps of the playhead, as the city's skips and loops make them. A clip that has begun ends once, when the playhead is
+// past its end or the director stops; one that is jumped over, or scrubbed back into, does not begin again.
+TEST_F(AnimatedSoundsTest, ATimelineClipJumpedAboutStartsAndEndsAtMostOnce) {
+    struct Case {
+        const char* what;
+        double from, to;
+        const char* afterJump;
+        const char* atTheEnd;
+    };
+    const Case cases[] = {
+        {"skipped past its end", 1.5, 3.5, "0 1", "0 1"},
+        {"scrubbed back before it", 1.5, 0.5, "1 0", "0 1"},
+        {"scrubbed back inside it", 1.8, 1.2, "1 0", "0 1"},
+        {"jumped over", 0.5, 3.5, "0 0", "0 0"},
+        {"jumped into", 0.5, 1.5, "1 0", "0 1"},
+        // The playhead has moved on from 0 by the time that the clip hears of it.
+        {"rewound to 0", 1.5, 0, "1 0", "0 1"},
+    };
+    for (const auto& [what, from, to, afterJump, atTheEnd] : cases) {
+        const auto clip = std::make_shared<SoundTimelineClip>();
+        clip->StartEvents = {StoppedAtTheEnd("Hum")};
+        clip->EndEvents = {Ref("Bell")};
+        const auto track = std::make_shared<SoundTimelineTrack>();
+        track->clips = {{{1, 1}, clip}, {{3, 1}, std::make_shared<SoundTimelineClip>()}};
+        const auto timeline = std::make_shared<Timeline>();
+        timeline->tracks = {track};
+        const auto director = Spawn<TimelineSound>({})->Owner().AddComponent<Director>();
+        director->SetTimeline(timeline);
+        director->Play();
+        const auto counts = [] { return fmt::format("{} {}", Playing("Hum"), Playing("Bell")); };
+
+        m_client.Frames(Math::RoundToInt(from * 30) + 1);
+        director->SetTime(to);
+        m_client.Frames(2);
+        EXPECT_EQ(counts(), afterJump) << what;
+        m_client.Frames(150);
+        EXPECT_TRUE(director->IsStopped()) << what;
+        EXPECT_EQ(counts(), atTheEnd) << what;
+        director->Owner().Destroy();
+        Sound().StopAll();
+        m_client.Frames(1);
+    }
 }
 
 }  // namespace

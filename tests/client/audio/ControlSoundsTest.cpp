@@ -85,6 +85,54 @@ TEST_F(ControlSoundsTest, ADropdownClosesOnceForEachPopup) {
     EXPECT_EQ(Counts(), "3 3");
 }
 
+// Hiding the dropdown closes its list, and that is heard once: not again at the touch that next opens it.
+TEST_F(ControlSoundsTest, ADropdownHiddenWithItsListOpenClosesOnce) {
+    const auto dropdown = Make<DropdownControl, DropdownSound>([](auto& sound) {
+        sound.PopupEvents = {Ref("Hum")};
+        sound.CloseEvents = {Ref("Bell")};
+    });
+    dropdown->SetOptions({"first", "second"});
+    Click({20, 20});
+    dropdown->Owner().SetActive(false);
+    m_client.Frames(2);
+    dropdown->Owner().SetActive(true);
+    m_client.Frames(2);
+    EXPECT_EQ(Counts(), "1 1") << "hidden";
+    Click({20, 20});
+    EXPECT_EQ(Counts(), "2 1") << "opened again";
+    Press(Engine::Key::Escape);
+    EXPECT_EQ(Counts(), "2 2") << "closed";
+}
+
+// A touch on the dropdown while its list is open closes the list: the click that ends that touch opens nothing, so it
+// is heard as a close alone, however quick the tap.
+TEST_F(ControlSoundsTest, ADropdownTouchedAgainWhileOpenOnlyCloses) {
+    for (const bool quick : {false, true}) {
+        const auto dropdown = Make<DropdownControl, DropdownSound>([](auto& sound) {
+            sound.PopupEvents = {Ref("Hum")};
+            sound.CloseEvents = {Ref("Bell")};
+        });
+        dropdown->SetOptions({"first", "second"});
+        const auto tap = [&] {
+            if (!quick) return Click({20, 20});
+            PointAt({20, 20});
+            Inject::MouseDown(Engine::MouseButton::Left);
+            Inject::MouseUp(Engine::MouseButton::Left);
+            m_client.Frames(2);
+        };
+        tap();
+        EXPECT_EQ(Counts(), "1 0") << quick;
+        tap();
+        EXPECT_EQ(Counts(), "1 1") << quick << ": closed";
+        tap();
+        EXPECT_EQ(Counts(), "2 1") << quick << ": open again";
+        Press(Engine::Key::Escape);
+        dropdown->Owner().Destroy();
+        Sound().StopAll();
+        m_client.Frames(1);
+    }
+}
+
 TEST_F(ControlSoundsTest, ATogglesSoundOutlastsBeingDisabled) {
     const auto toggle = Make<ToggleControl, ToggleSound>([](auto& sound) {
         sound.ToggleOnEvents = {Ref("Hum")};
@@ -126,6 +174,28 @@ TEST_F(ControlSoundsTest, DraggingScrollsAndPlaysAndStopsEventSounds) {
     EXPECT_GT(Playing("Hum"), 0);
     EXPECT_EQ(Playing("Vo_Line"), 1);
     EXPECT_EQ(Playing("Bell"), 0);
+}
+
+// A loop that plays while the control is pressed, and that the release stops: the release never comes to a control
+// that is destroyed in the middle of the press, and the loop, on the global emitter, would play on for good. Sounds
+// that it plays and does not stop itself play out.
+TEST_F(ControlSoundsTest, ALoopHeldByAPressEndsWithItsControl) {
+    const auto button = Make<Control, EventSound>([](EventSound& sound) {
+        sound.UIAudioEvents = {
+            {Ref("Hum"), ControlEvent::PointerDown, AudioEventAction::Play},
+            {Ref("Bell"), ControlEvent::PointerDown, AudioEventAction::Play},
+            {Ref("Hum"), ControlEvent::PointerUp, AudioEventAction::Stop},
+        };
+    });
+    PointAt({20, 20});
+    Inject::MouseDown(Engine::MouseButton::Left);
+    m_client.Frames(2);
+    ASSERT_EQ(Counts(), "1 1");
+    button->Owner().Destroy();
+    m_client.Frames(10);
+    EXPECT_EQ(Counts(), "0 1");
+    Inject::MouseUp(Engine::MouseButton::Left);
+    m_client.Frames(2);
 }
 
 TEST_F(ControlSoundsTest, AMenuSoundsOnlyOnceItHasBeenSeen) {
