@@ -742,18 +742,19 @@ TEST_F(WorldMarks, ACornerThatMeetsTwoAlliesKeepsNoLine) {
 
 // Where the rims of two allied squares that overlap meet on one cell, the cell keeps the edge that both of its sides
 // have: of two corners the half they share, of a corner and a straight side that side if it is one of the corner's
-// halves; two straight sides, or two corners with no half in common, leave no line.
+// halves; two straight sides, or two corners with no half in common, leave no line. Another alliance's rim on that
+// cell is not merged, and the later square's stands.
 TEST_F(WorldMarks, RimsOfAlliedSquaresThatMeetOnACellKeepTheEdgeTheyShare) {
     const int west = m_home, east = WorldTool::GridPosToIdx(WorldTool::IdxToGirdPos(m_home) + Vector2(2, 0));
     const int shared = WorldTool::GridPosToIdx(WorldTool::IdxToGirdPos(m_home) + Vector2(0, 8));
     const DrawArea::Ground none = [](int) { return Handle<MeshRenderer>(); };
-    const auto rim = [shared](Edge side) {
+    const auto rim = [shared](Edge side, int64_t alliance = 7) {
         WorldTool::OffSetData cell;
         cell.idx = shared;
         cell.pos = WorldTool::IdxToGirdPos(shared);
         cell.isEdge = true;
         cell.side = side;
-        cell.belongAlliance = 7;
+        cell.belongAlliance = alliance;
         return std::vector{cell};
     };
     using enum Edge;
@@ -783,6 +784,14 @@ TEST_F(WorldMarks, RimsOfAlliedSquaresThatMeetOnACellKeepTheEdgeTheyShare) {
             DrawArea::Instance()->RemoveCastle(east, none);
             EXPECT_EQ(DrawArea::Instance()->SideOf(shared), center);
         }
+    }
+    // Another alliance's rim is not merged with this one's: the later square's cell stands as it is.
+    for (const bool swapped : {false, true}) {
+        DrawArea::Instance()->AddCastle(west, 5, 7, rim(swapped ? top : left), none);
+        DrawArea::Instance()->AddCastle(east, 5, 8, rim(swapped ? left : top, 8), none);
+        EXPECT_EQ(DrawArea::Instance()->SideOf(shared), swapped ? left : top) << "another alliance's";
+        DrawArea::Instance()->RemoveCastle(west, none);
+        DrawArea::Instance()->RemoveCastle(east, none);
     }
 }
 

@@ -109,6 +109,15 @@ TEST_F(ComponentsTest, AnEmitterIsHeardOnlyByItsListenersAndBadIndicesArePassedO
     EXPECT_FALSE(Settled().Has(kBell));
 }
 
+// The default listener keeps hearing its emitters when its last component goes, from where that one last stood.
+TEST_F(ComponentsTest, TheDefaultListenerKeepsItsEmittersWhenItsLastComponentGoes) {
+    const auto listener = Spawn<AudioListener3D>({});
+    SpawnBell({10, 0, 0});
+    EXPECT_GT(RightOverLeft(), 3);
+    listener->DestroyNow();
+    EXPECT_GT(RightOverLeft(), 3);
+}
+
 TEST_F(ComponentsTest, AListenerFollowsItsReferenceInOnePlane) {
     using enum ForwardDirection;
     const float half = std::sqrt(0.5f);

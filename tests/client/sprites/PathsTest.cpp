@@ -415,3 +415,17 @@ TEST(PathSequence, ARandomWaitDrawsItsLengthBetweenItsBoundsEachTime) {
     }
     EXPECT_GT(lengths.size(), 1u) << "the same length every time";
 }
+
+// A run count of -1 walks for ever: the walker starts again from the first point and the sequence never completes.
+TEST(PathSequence, ARunCountOfMinusOneWalksForEver) {
+    Testing::TestClient client;
+    Lane lane({0});
+    lane.Add(1, 3);
+    lane.sequence->LoopTime = -1;
+    lane.sequence->PlaySpriteAnimation();
+    // A run takes a second.
+    client.Frames(30 * 3 + 15);
+    EXPECT_EQ(lane.completions, 0);
+    EXPECT_TRUE(lane.sequence->IsPlaying());
+    EXPECT_NEAR(lane.walkers[0]->Position().x, 1.5f, 0.2f) << "half way through its fourth run";
+}
