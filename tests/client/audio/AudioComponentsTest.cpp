@@ -383,6 +383,20 @@ TEST_F(ComponentsTest, AnEffectWaitsForItsFirstFrameAndPlaysThePlayersVariant) {
     EXPECT_TRUE(m_log.Errors().empty());
 }
 
+// The player's emitters are those of the object that stands for the player now: a new player takes them from the last.
+TEST_F(ComponentsTest, ANewPlayerTakesThePlayersPartFromTheLast) {
+    const auto first = Spawn<AudioEmitter3D>([](auto&) {});
+    const auto second = Spawn<AudioEmitter3D>([](auto&) {});
+    EmitterManager::SetPlayer(first->Owner());
+    EXPECT_TRUE(first->UnderPlayerControl());
+    EXPECT_FALSE(second->UnderPlayerControl());
+    EmitterManager::SetPlayer(second->Owner());
+    EXPECT_FALSE(first->UnderPlayerControl());
+    EXPECT_TRUE(second->UnderPlayerControl());
+    EmitterManager::SetPlayer({});
+    EXPECT_FALSE(second->UnderPlayerControl());
+}
+
 TEST_F(ComponentsTest, ContactsActivateHandlersForMatchingTags) {
     const auto walker = Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); }, {100, 0, 0});
     AudioManager::PlaySound("Hum", walker->Owner());

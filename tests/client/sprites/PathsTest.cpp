@@ -429,3 +429,16 @@ TEST(PathSequence, ARunCountOfMinusOneWalksForEver) {
     EXPECT_TRUE(lane.sequence->IsPlaying());
     EXPECT_NEAR(lane.walkers[0]->Position().x, 1.5f, 0.2f) << "half way through its fourth run";
 }
+
+// A walker faces the way it walks: along the lane and, on the way back, against it.
+TEST(PathSequence, AWalkerFacesTheWayItWalks) {
+    Testing::TestClient client;
+    Lane lane({0});
+    lane.Add(1, 3);
+    lane.Add(1, 3).m_moveType = MoveType::Reversed;
+    lane.sequence->PlaySpriteAnimation();
+    client.Frames(15);
+    EXPECT_NEAR(lane.walkers[0]->Forward().x, 1, 1e-4f);
+    client.Frames(30);
+    EXPECT_NEAR(lane.walkers[0]->Forward().x, -1, 1e-4f);
+}
