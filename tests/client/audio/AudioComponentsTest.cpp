@@ -789,5 +789,24 @@ TEST_F(ComponentsTest, ZonesAreChosenByRankAndPassagesCrossFade) {
     EXPECT_EQ(sendsAt(20), "");
 }
 
+// A passage sends for those of its zones that are among the four first by priority, and the zones' own walk fills the
+// rest: a zone of low priority that the passage leads to sends nothing while four come before it.
+TEST_F(ComponentsTest, APassageSendsOnlyForItsZonesAmongTheFourFirst) {
+    const auto body = AddBox(*Spawn<AudioTag>({}), 1, false);
+    AudioObjectEnvironmentData environment;
+    const auto enter = [&](Handle<ReverbZone> zone) { environment.AddReverbZone(*zone->Collider()); };
+    const auto first = SpawnZone(1, 1), far = SpawnZone(9, 9);
+    enter(first);
+    for (const auto& [bus, priority] : {std::pair{2, 2}, {3, 3}, {4, 4}}) enter(SpawnZone(bus, priority));
+    const auto passage = SpawnZone(0, 0);
+    passage->GetTransform().SetLocalScale(Vector3(0.4f));
+    passage->Owner().AddComponent<ReverbZoneConnector>()->Environments = {first, far};
+    enter(passage);
+    environment.UpdateAuxSend(body->Owner(), {0, 0, 0});
+    std::string sends;
+    for (const auto& send : environment.AuxSendValues()) sends += fmt::format("{}:{} ", send.busId, send.amount);
+    EXPECT_EQ(sends, "1:0.25 2:1 3:1 4:1 ");
+}
+
 }  // namespace
 }  // namespace Melvane::Components
