@@ -896,6 +896,47 @@ TEST_F(CityDetailsTest, AnAheadCompletionComesOnceAndNeverForATimeThatIsNoNumber
     }
 }
 
+// A play keeps to its times: a timed action fires in the frame whose clock reaches its whole second, the ahead
+// completion so many seconds before the end, and a play that may not be skipped locks the UI until a second past its
+// end, though it stands paused beyond it.
+TEST_F(CityDetailsTest, ACityTimelineKeepsToItsTimesAndLocksTheUIUntilASecondPastItsEnd) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    const Handle<Director> director = timelines.GetTimeLineObject("Keep")->Parent()->GetComponent<Director>();
+    ASSERT_DOUBLE_EQ(director->Duration(), 6);
+    std::vector<double> firedAt;
+    double aheadAt = -1;
+    bool ended = false;
+    timelines.DoActionByTime({1, 3}, [&](int) { firedAt.push_back(director->GetTime()); });
+    timelines.PlayTimeLine([&] { ended = true; }, true, true, 2, [&] { aheadAt = director->GetTime(); });
+    ASSERT_TRUE(game.GetPilot().Until([&] { return ended; }));
+    constexpr double kFrame = 1.0 / 30 + 1e-6;
+    ASSERT_EQ(firedAt.size(), 2u);
+    EXPECT_GE(firedAt[0], 1);
+    EXPECT_LT(firedAt[0], 1 + kFrame);
+    EXPECT_GE(firedAt[1], 3);
+    EXPECT_LT(firedAt[1], 3 + kFrame);
+    EXPECT_GE(aheadAt, 4);
+    EXPECT_LT(aheadAt, 4 + kFrame);
+
+    const auto touchable = [] { return Gui::Stage::Instance().GetRoot().Touchable(); };
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    const double start = Time::Real();
+    timelines.PlayTimeLine({}, true, false);
+    game.GetPilot().Frames(2);
+    timelines.PauseTimeLine(true);
+    // The lock lasts its time, and the next click after it lets it go.
+    const auto touchableAfterATapAt = [&](double seconds) {
+        EXPECT_TRUE(game.GetPilot().Until([&] { return Time::Real() >= start + seconds; }));
+        game.GetPilot().Tap({10, 10});
+        game.GetPilot().Frames(1);
+        return touchable();
+    };
+    EXPECT_FALSE(touchableAfterATapAt(6.7)) << "the play's six seconds and most of one more";
+    EXPECT_TRUE(touchableAfterATapAt(7.3)) << "no longer";
+    timelines.EndTimeLine(true);
+}
+
 // An ahead completion that fails (a script's error) costs the play neither its end in the same frame nor its
 // completion, also when the scripts end the play before the ahead-end time came.
 TEST_F(CityDetailsTest, AnAheadCompletionOrTimedActionThatFailsStillLetsThePlayEndAndCallBack) {

@@ -740,6 +740,61 @@ TEST_F(WorldMarks, ACornerThatMeetsTwoAlliesKeepsNoLine) {
     }
 }
 
+// Where the rims of two allied squares that overlap meet on one cell, the cell keeps the edge that both of its sides
+// have: of two corners the half they share, of a corner and a straight side that side if it is one of the corner's
+// halves; two straight sides, or two corners with no half in common, leave no line. Another alliance's rim on that
+// cell is not merged, and the later square's stands.
+TEST_F(WorldMarks, RimsOfAlliedSquaresThatMeetOnACellKeepTheEdgeTheyShare) {
+    const int west = m_home, east = WorldTool::GridPosToIdx(WorldTool::IdxToGirdPos(m_home) + Vector2(2, 0));
+    const int shared = WorldTool::GridPosToIdx(WorldTool::IdxToGirdPos(m_home) + Vector2(0, 8));
+    const DrawArea::Ground none = [](int) { return Handle<MeshRenderer>(); };
+    const auto rim = [shared](Edge side, int64_t alliance = 7) {
+        WorldTool::OffSetData cell;
+        cell.idx = shared;
+        cell.pos = WorldTool::IdxToGirdPos(shared);
+        cell.isEdge = true;
+        cell.side = side;
+        cell.belongAlliance = alliance;
+        return std::vector{cell};
+    };
+    using enum Edge;
+    const std::tuple<Edge, Edge, Edge> cases[] = {{left, top, center},
+                                                  {left, right, center},
+                                                  {top, bottom, center},
+                                                  {leftBottom, rightBottom, bottom},
+                                                  {leftTop, rightTop, top},
+                                                  {leftBottom, leftTop, left},
+                                                  {rightBottom, rightTop, right},
+                                                  {leftBottom, rightTop, center},
+                                                  {rightBottom, leftTop, center},
+                                                  {leftBottom, left, left},
+                                                  {leftBottom, bottom, bottom},
+                                                  {leftTop, bottom, center},
+                                                  {rightTop, top, top},
+                                                  {rightTop, right, right},
+                                                  {rightBottom, left, center},
+                                                  {left, left, left}};
+    for (const auto& [first, second, kept] : cases) {
+        for (const bool swapped : {false, true}) {
+            DrawArea::Instance()->AddCastle(west, 5, 7, rim(swapped ? second : first), none);
+            DrawArea::Instance()->AddCastle(east, 5, 7, rim(swapped ? first : second), none);
+            EXPECT_EQ(DrawArea::Instance()->SideOf(shared), kept)
+                << static_cast<int>(first) << " and " << static_cast<int>(second) << (swapped ? ", swapped" : "");
+            DrawArea::Instance()->RemoveCastle(west, none);
+            DrawArea::Instance()->RemoveCastle(east, none);
+            EXPECT_EQ(DrawArea::Instance()->SideOf(shared), center);
+        }
+    }
+    // Another alliance's rim is not merged with this one's: the later square's cell stands as it is.
+    for (const bool swapped : {false, true}) {
+        DrawArea::Instance()->AddCastle(west, 5, 7, rim(swapped ? top : left), none);
+        DrawArea::Instance()->AddCastle(east, 5, 8, rim(swapped ? left : top, 8), none);
+        EXPECT_EQ(DrawArea::Instance()->SideOf(shared), swapped ? left : top) << "another alliance's";
+        DrawArea::Instance()->RemoveCastle(west, none);
+        DrawArea::Instance()->RemoveCastle(east, none);
+    }
+}
+
 // A region's castles come one after another, each rebuilding every outline. Each quad then shows what drawing its cell
 // afresh would show: a rebuild that finds a cell drawn as it should be leaves it so.
 TEST_F(WorldMarks, ARegionArrivingCastleByCastleLeavesEveryQuadAsDrawingItAfreshWould) {

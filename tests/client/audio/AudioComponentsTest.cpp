@@ -109,6 +109,15 @@ TEST_F(ComponentsTest, AnEmitterIsHeardOnlyByItsListenersAndBadIndicesArePassedO
     EXPECT_FALSE(Settled().Has(kBell));
 }
 
+// The default listener keeps hearing its emitters when its last component goes, from where that one last stood.
+TEST_F(ComponentsTest, TheDefaultListenerKeepsItsEmittersWhenItsLastComponentGoes) {
+    const auto listener = Spawn<AudioListener3D>({});
+    SpawnBell({10, 0, 0});
+    EXPECT_GT(RightOverLeft(), 3);
+    listener->DestroyNow();
+    EXPECT_GT(RightOverLeft(), 3);
+}
+
 TEST_F(ComponentsTest, AListenerFollowsItsReferenceInOnePlane) {
     using enum ForwardDirection;
     const float half = std::sqrt(0.5f);
@@ -372,6 +381,20 @@ TEST_F(ComponentsTest, AnEffectWaitsForItsFirstFrameAndPlaysThePlayersVariant) {
     const auto heard = Settled();
     EXPECT_TRUE(heard.Has(kVoLine) && !heard.Has(kTickOfPlayer));
     EXPECT_TRUE(m_log.Errors().empty());
+}
+
+// The player's emitters are those of the object that stands for the player now: a new player takes them from the last.
+TEST_F(ComponentsTest, ANewPlayerTakesThePlayersPartFromTheLast) {
+    const auto first = Spawn<AudioEmitter3D>([](auto&) {});
+    const auto second = Spawn<AudioEmitter3D>([](auto&) {});
+    EmitterManager::SetPlayer(first->Owner());
+    EXPECT_TRUE(first->UnderPlayerControl());
+    EXPECT_FALSE(second->UnderPlayerControl());
+    EmitterManager::SetPlayer(second->Owner());
+    EXPECT_FALSE(first->UnderPlayerControl());
+    EXPECT_TRUE(second->UnderPlayerControl());
+    EmitterManager::SetPlayer({});
+    EXPECT_FALSE(second->UnderPlayerControl());
 }
 
 TEST_F(ComponentsTest, ContactsActivateHandlersForMatchingTags) {
@@ -764,6 +787,25 @@ TEST_F(ComponentsTest, ZonesAreChosenByRankAndPassagesCrossFade) {
     EXPECT_EQ(sendsAt(7), "2:1 ");
     leave(east);
     EXPECT_EQ(sendsAt(20), "");
+}
+
+// A passage sends for those of its zones that are among the four first by priority, and the zones' own walk fills the
+// rest: a zone of low priority that the passage leads to sends nothing while four come before it.
+TEST_F(ComponentsTest, APassageSendsOnlyForItsZonesAmongTheFourFirst) {
+    const auto body = AddBox(*Spawn<AudioTag>({}), 1, false);
+    AudioObjectEnvironmentData environment;
+    const auto enter = [&](Handle<ReverbZone> zone) { environment.AddReverbZone(*zone->Collider()); };
+    const auto first = SpawnZone(1, 1), far = SpawnZone(9, 9);
+    enter(first);
+    for (const auto& [bus, priority] : {std::pair{2, 2}, {3, 3}, {4, 4}}) enter(SpawnZone(bus, priority));
+    const auto passage = SpawnZone(0, 0);
+    passage->GetTransform().SetLocalScale(Vector3(0.4f));
+    passage->Owner().AddComponent<ReverbZoneConnector>()->Environments = {first, far};
+    enter(passage);
+    environment.UpdateAuxSend(body->Owner(), {0, 0, 0});
+    std::string sends;
+    for (const auto& send : environment.AuxSendValues()) sends += fmt::format("{}:{} ", send.busId, send.amount);
+    EXPECT_EQ(sends, "1:0.25 2:1 3:1 4:1 ");
 }
 
 }  // namespace

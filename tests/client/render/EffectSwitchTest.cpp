@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
+#include "client/data/records/CityRecords.h"
+#include "client/data/records/Formatter.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
+#include "client/maincity/MainCityMgr.h"
 #include "client/platform/device/ScreenOrientationTool.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
@@ -31,6 +34,8 @@
 #include "engine/system/Image.h"
 #include "engine/system/Screen.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/resources/ServedResources.h"
+#include "tests/support/resources/TestContent.h"
 
 namespace GameFramework {
 namespace {
@@ -476,6 +481,76 @@ TEST_F(DialogBlurTest, AGameThatEndsWithADialogOpenLeavesNoBlurToTheNext) {
     EXPECT_FALSE(RapidBlurEffect::Instance()->Enabled()) << "nor through the dialog's blur";
 }
 
+/// A game whose city's settings record gives the city a bloom of its own.
+class CityBloomTest : public testing::Test {
+protected:
+    static constexpr Data::scene_imageeffects_parameter kBloom{.bloomThreshold = 0.4f,
+                                                               .bloomIntensity = 1.7f,
+                                                               .bloomOffset = 2.5f,
+                                                               .bloomColorR = 0.9f,
+                                                               .bloomColorG = 0.8f,
+                                                               .bloomColorB = 0.7f,
+                                                               .bloomColorA = 0.6f,
+                                                               .overLayerIntensity = 0.45f,
+                                                               .enableOverLayer = true};
+
+    CityBloomTest() {
+        Data::Maincity_Settings settings;
+        settings.imageeffectsData = kBloom;
+        const Bytes record = Data::Serialize(settings);
+        content.Text("Config/Config_Pack/mainSceneSettings", std::string(record.begin(), record.end())).Publish("1.0");
+        client.Boot();
+        served.emplace(content.Release());
+        client.EnterGame();
+    }
+    ~CityBloomTest() override { DeviceQuality::Instance().ChangeQuality(QualityEnum::None); }
+
+    Testing::TestContent content;
+    Testing::TestClient client;
+    std::optional<Testing::ServedResources> served;
+};
+
+// The city's own bloom is what its settings record gives, field by field, once the city shows the effect at Perfect;
+// what the record does not hold stays as the camera had it, and a scene other than the city copies nothing.
+TEST_F(CityBloomTest, TheCityShowsTheBloomOfItsSettingsRecord) {
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
+    scenes->SwitchScene(SceneType::MainCity);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return !scenes->curScene->isLoading; }));
+    ASSERT_TRUE(MainCityMgr::Instance()->SceneSettings());
+    EffectSwitch& effects = *EffectSwitch::Instance();
+    effects.SetMainCityPostEffects(false);
+    RzPostEffects& uber = *CameraController::Instance().mainCamera()->GetComponent<RzPostEffects>();
+    uber.m_EnableBloom = false;
+    uber.m_BloomStep = 3;
+    uber.m_EnableDOF = true;
+    uber.m_FocalDistance = 7;
+    effects.SetMainCityPostEffects(true);
+    ASSERT_TRUE(effects.m_postEffectActive);
+    for (const auto& [field, got, wanted] : {std::tuple{"threshold", uber.m_BloomThreshold, kBloom.bloomThreshold},
+                                             {"intensity", uber.m_BloomIntensity, kBloom.bloomIntensity},
+                                             {"offset", uber.m_BloomOffset, kBloom.bloomOffset},
+                                             {"red", uber.m_BloomColor.r, kBloom.bloomColorR},
+                                             {"green", uber.m_BloomColor.g, kBloom.bloomColorG},
+                                             {"blue", uber.m_BloomColor.b, kBloom.bloomColorB},
+                                             {"alpha", uber.m_BloomColor.a, kBloom.bloomColorA},
+                                             {"overlay", uber.overLayerIntensity, kBloom.overLayerIntensity},
+                                             {"step, not in the record", uber.m_BloomStep, 3.0f},
+                                             {"focus, not in the record", uber.m_FocalDistance, 7.0f}})
+        EXPECT_FLOAT_EQ(got, wanted) << field;
+    EXPECT_TRUE(uber.m_EnableBloom);
+    EXPECT_TRUE(uber.m_EnableOverLayer);
+    EXPECT_TRUE(uber.m_EnableDOF);
+
+    effects.SetMainCityPostEffects(false);
+    scenes->SwitchScene(SceneType::Character);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return !scenes->curScene->isLoading; }));
+    uber.m_BloomThreshold = 0.1f;
+    effects.SetMainCityPostEffects(true);
+    EXPECT_FLOAT_EQ(uber.m_BloomThreshold, 0.1f) << "only the city's scene takes the city's bloom";
+    effects.SetMainCityPostEffects(false);
+}
+
 /// The switch in a client that draws: where nothing does, the uber effect switches itself off at its start.
 class DrawnEffectSwitchTest : public EffectSwitchTest {
 protected:
@@ -499,6 +574,39 @@ TEST_F(DrawnEffectSwitchTest, TheCitysUberEffectEndsWithTheCity) {
         EXPECT_FALSE(Switch().m_postEffectActive);
         if (next == SceneType::Login) client.EnterGame();
     }
+    Quality(QualityEnum::None);
+}
+
+/// The viewport that its camera draws the scene into, as the camera's image effects find it.
+struct DrawnViewport : Behaviour, CameraHooks {
+    void OnPostRender() override { seen = Owner().GetComponent<Camera>()->Viewport(); }
+    std::optional<Rect> seen;
+};
+
+// The city is drawn at the screen's full size, whatever scale the resolution setting gave the grading and the uber
+// effect for the other scenes.
+TEST_F(DrawnEffectSwitchTest, TheCityDrawsAtFullSizeWhateverTheEffectsScale) {
+    Quality(QualityEnum::Perfect);
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    scenes->SwitchScene(SceneType::MainCity);
+    ASSERT_TRUE(client.RunUntil([&] { return !scenes->curScene->isLoading; }));
+    client.Frames(2);
+    ASSERT_TRUE(After().Enabled());
+    const Rect whole = Main().Viewport();
+    const Handle<DrawnViewport> drawn = Main().Owner().AddComponent<DrawnViewport>();
+    for (const bool uber : {false, true}) {
+        Uber().SetEnabled(uber);
+        After().SetScale(0.5f);
+        Uber().SetScale(0.5f);
+        drawn->seen.reset();
+        client.Frames(2);
+        ASSERT_TRUE(drawn->seen) << uber;
+        EXPECT_EQ(*drawn->seen, whole) << (uber ? "with the uber effect" : "graded alone");
+        EXPECT_EQ(Main().Viewport(), whole);
+    }
+    After().SetScale(1);
+    Uber().SetScale(1);
+    DestroyNow(drawn);
     Quality(QualityEnum::None);
 }
 

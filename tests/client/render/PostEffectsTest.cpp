@@ -267,6 +267,50 @@ TEST_F(FullHdTest, AtMiddleTheShowRendersSmallAndFillsTheScreen) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 
+/// A picture of 100 x 60 pixels, whose bright square the blooms halo.
+class BloomSizesTest : public Testing::DrawingTest {
+protected:
+    BloomSizesTest() : DrawingTest(100, 60) { AddQuad(Paint(Testing::kWhite), {}, 0.5f); }
+
+    /// Whether the pool of working textures holds these, untaken, so that a frame that asks for them again takes
+    /// nothing new.
+    static bool PoolHolds(std::initializer_list<std::pair<int, int>> sizes) {
+        const size_t before = RenderTexture::TemporaryCount();
+        std::vector<std::shared_ptr<RenderTexture>> taken;
+        for (const auto& [width, height] : sizes) taken.push_back(RenderTexture::GetTemporary(Sized(width, height)));
+        const bool held = RenderTexture::TemporaryCount() == before;
+        for (const auto& texture : taken) RenderTexture::ReleaseTemporary(texture);
+        return held;
+    }
+};
+
+// Each bloom works at its fractions of the picture, and its shader's last pass reads the parameters that its settings
+// give: the uber effect at a half, a quarter and an eighth, with four times its offset, and the show's bloom at a half,
+// two eighths and two sixteenths, with its threshold last.
+TEST_F(BloomSizesTest, EachBloomWorksAtItsFractionsWithItsOwnParameters) {
+    const auto uber = camera->Owner().AddComponent<RzPostEffects>();
+    uber->m_UberShader = Hzn::Framework::Managers::ShaderMgr::Find("ImageEffect/RzPostEffects");
+    uber->m_BloomOffset = 1.5f;
+    uber->m_BloomStep = 2;
+    uber->m_BloomThreshold = 0.3f;
+    uber->m_BloomIntensity = 1.2f;
+    Frame();
+    EXPECT_TRUE(PoolHolds({{50, 30}, {25, 15}, {12, 7}}));
+    EXPECT_FALSE(PoolHolds({{12, 7}, {12, 7}})) << "one eighth";
+    EXPECT_EQ(uber->GetUberMaterial()->GetVector("_BloomParams"), (Vector4{6, 2, 0.3f, 1.2f}));
+    DestroyNow(uber);
+    RenderTexture::DropTemporaries();
+
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    const auto bloom = camera->Owner().AddComponent<AvatarBloom>();
+    bloom->Threshold = 0.6f;
+    Frame();
+    EXPECT_TRUE(PoolHolds({{50, 30}, {12, 7}, {12, 7}, {6, 3}, {6, 3}}));
+    EXPECT_FALSE(PoolHolds({{25, 15}}));
+    EXPECT_EQ(AvatarBloom::BloomMaterial()->GetVector("_Parameter"), (Vector4{0.85f, 3, 0.85f, 0.6f}));
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+}
+
 TEST(AfterEffectControlTest, PushesAGlobalOnlyWhenTheValueChanges) {
     const auto object = SceneObject::Create("Camera");
     const auto after = object->AddComponent<AfterEffectControl>();

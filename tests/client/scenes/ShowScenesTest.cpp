@@ -33,6 +33,7 @@
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/SkinnedRenderer.h"
+#include "engine/gui/widgets/Root.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/Director.h"
 #include "engine/scene/Scene.h"
@@ -406,6 +407,36 @@ TEST_F(ShowScenesTest, FramingMovesTurnTheModelExactlyAndReportTheirState) {
     }
 }
 
+// The side framing of a wide screen looks from the hero's left, whatever the scripts send; a move turns the model by
+// its angle over the move's time; and a zoom over the whole range raises the camera by its height change.
+TEST_F(ShowScenesTest, FramingsMovesAndZoomsKeepToTheirMeasures) {
+    const auto show = ReadyShow();
+    Place(*show, 100003);
+    const Engine::Gui::Root& root = Engine::Gui::Root::Instance();
+    ASSERT_GT(root.Width() / root.Height(), 4.0f / 3) << "the test's screen is wide";
+    show->OnInitCameraPos(false);
+    const Handle<Transform> look = show->ShowCharacter()->GetTransform().Find("lookpoint");
+    ASSERT_TRUE(look);
+    EXPECT_FLOAT_EQ(look->LocalPosition().x, -0.7f);
+    EXPECT_EQ(show->FramingCamera()->LocalPosition(), Engine::Vector3(1, 1, -3));
+
+    show->OnInitCameraPos(true);
+    show->MoveToScreen(CharacterShow::LEFT);
+    Advance(2 * Testing::TestClient::kFrame);
+    // 25 degrees in 0.3 s, two frames of it so far.
+    const float turned = 360 - show->ShowCharacter()->GetTransform().LocalEulerAngles().y;
+    EXPECT_NEAR(turned, 25 / 0.3f * 2 * Testing::TestClient::kFrame, 0.5f);
+    Advance(0.4);
+    show->MoveToScreen(CharacterShow::CENTER);
+    Advance(0.4);
+
+    show->DoScale(-1e5f);
+    const float low = show->FramingCamera()->LocalPosition().y;
+    show->DoScale(420);  // the range of 0.42, a thousandth at a time
+    EXPECT_FLOAT_EQ(show->ZoomTarget(), 1.42f);
+    EXPECT_NEAR(show->FramingCamera()->LocalPosition().y - low, 0.09f, 1e-4f);
+}
+
 // A pinch zooms as a script's zoom does: by the change of the fingers' spread in design pixels, within the same range.
 TEST_F(ShowScenesTest, APinchZoomsAsAScriptsZoomDoesByItsSpread) {
     const auto show = ReadyShow();
@@ -438,11 +469,13 @@ TEST_F(ShowScenesTest, ReleasingTheFingerSpringsBackTheShorterWay) {
         float yaw;
         double seconds;
     };
-    for (const Case& test : {Case{350, 0.025}, Case{30, 0.075}}) {
+    for (const Case& test : {Case{350, 0.025}, Case{30, 0.075}, Case{90, 0.225}}) {
         show->Anchor()->SetLocalEulerAngles({0, test.yaw, 0});
         show->OnTouchEnd();
         EXPECT_TRUE(show->IsSpringingBack());
-        Advance(test.seconds + Testing::TestClient::kFrame);
+        Advance(test.seconds - 1.5 * Testing::TestClient::kFrame);
+        EXPECT_TRUE(show->IsSpringingBack()) << test.yaw << " takes its time";
+        Advance(2.5 * Testing::TestClient::kFrame);
         EXPECT_FALSE(show->IsSpringingBack()) << test.yaw;
         EXPECT_EQ(show->Anchor()->LocalRotation(), Engine::Quaternion(1, 0, 0, 0)) << test.yaw;
     }

@@ -128,3 +128,45 @@ TEST(BezierAnimator, ATemplateMayCarryEveryFieldOfItsContent) {
     client.Frames(35);
     EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(2, 0, 0)), 0.01f);
 }
+
+// The common clock runs at the animator's time scale once its delay has passed, and each line starts after its own
+// delay: at a scale of 2 and a delay of 1, a line of a second flies from 0.5 s to 1 s; a line delayed by half a second
+// at a scale of 1 flies from 0.5 s to 1.5 s.
+TEST(BezierAnimator, TheClockRunsScaledAfterTheAnimatorsDelayAndEachLineAfterItsOwn) {
+    Testing::TestClient client;
+    // The arch's x runs from 0 to 2 evenly with the progress.
+    const auto along = [](const Handle<BezierLineComp>& line) { return line->m_moveGo->GetTransform().Position().x; };
+    const auto fast = Arch();
+    fast->m_bezierAnimator->SetTimeScale(2);
+    fast->m_bezierAnimator->SetDelayTime(1);
+    const auto late = Arch();
+    late->m_delayTime = 0.5f;
+    fast->m_bezierAnimator->Play();
+    late->m_bezierAnimator->Play();
+    client.Frames(12);  // 0.4 s
+    EXPECT_EQ(along(fast), 0);
+    EXPECT_EQ(along(late), 0);
+    client.Frames(9);  // 0.7 s
+    EXPECT_NEAR(along(fast), 2 * 0.4f, 0.01f);
+    EXPECT_NEAR(along(late), 2 * 0.2f, 0.01f);
+    client.Frames(11);  // 1.07 s
+    EXPECT_EQ(fast->m_bezierAnimator->m_bezierLineRunNum, 0);
+    EXPECT_NEAR(along(fast), 2, 1e-4f);
+    EXPECT_NEAR(along(late), 2 * 0.567f, 0.01f);
+}
+
+// A target off the screen plane turns and stretches the curves by its place in that plane alone, and a time scale of
+// 0 or less, or a negative delay, is not taken.
+TEST(BezierAnimator, OnlyTheTargetsPlaceInTheScreenPlaneAndUsableSettingsCount) {
+    Testing::TestClient client;
+    const auto line = Arch();
+    const auto animator = line->m_bezierAnimator;
+    animator->SetTimeScale(0);
+    animator->SetTimeScale(-1);
+    animator->SetDelayTime(-1);
+    EXPECT_EQ(animator->m_timeScale, 1);
+    EXPECT_EQ(animator->m_delayTime, 0);
+    animator->Play({0, 4, 3});
+    client.Frames(35);
+    EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(0, 4, 0)), 0.01f);
+}

@@ -56,5 +56,27 @@ TEST_F(CameraPaceTest, ASlowOrTinyMoveNeitherHidesNorCountsAsRunning) {
     EXPECT_GT(pace.StopTime(), 0);
 }
 
+// A camera is still while it stays within 0.05 of where it last moved, however many frames it takes to drift that far;
+// one that moves at less than a hundredth of a unit a second is still from its second frame on.
+TEST_F(CameraPaceTest, StillnessIsReckonedFromWhereTheCameraLastMoved) {
+    At(0);
+    At(0);
+    At(0.1f);
+    EXPECT_FLOAT_EQ(pace.Speed(), 1) << "a tenth of a unit is a move";
+    At(0.13f);
+    EXPECT_EQ(pace.Speed(), 0);
+    At(0.16f);
+    EXPECT_FLOAT_EQ(pace.Speed(), 0.6f) << "two drifts of 0.03 from where it last moved";
+
+    // With the game held still, a move takes no time and has no speed; moving on from there counts as still.
+    Engine::Time::SetScale(0);
+    Engine::Time::BeginFrame(kFrame);
+    At(0.3f);
+    ASSERT_EQ(pace.Speed(), 0);
+    ASSERT_EQ(pace.StopTime(), 0);
+    At(0.4f);
+    EXPECT_GT(pace.StopTime(), 0);
+}
+
 }  // namespace
 }  // namespace GameFramework

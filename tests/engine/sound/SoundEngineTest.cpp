@@ -701,6 +701,38 @@ TEST_F(SoundEngineTest, WithEveryChannelTakenTheLouderSoundsAreHeard) {
     Listen(0.2);
 }
 
+// Two sounds that come in one frame with every channel taken are served loudest first: the loud one takes the channel
+// of the faintest, and the soft one, quieter than all that are left, waits from the first frame on. Served the other
+// way round, the soft one would take the faintest's channel and the loud one a louder sound's, which would take the
+// soft one's back a frame later.
+TEST_F(SoundEngineTest, WithEveryChannelTakenTheLoudestOfThoseWaitingIsServedFirst) {
+    // Each of its own sound, so that no copy of a crowded sound gives way before the faintest.
+    std::vector<std::string> hums;
+    for (int hum = 0; hum < SoundOutput::kMaxChannels - 1; ++hum) {
+        hums.push_back(fmt::format("Hum {}", hum));
+        AddTone(m_bank, hums.back(), 400, 1, true).volume = 0.05f;
+    }
+    AddTone(m_bank, "Faint", 500, 1, true).volume = 0.001f;
+    AddTone(m_bank, "Soft", 1000, 1, true).volume = 0.01f;
+    AddTone(m_bank, "Loud", 600, 1, true);
+    Start();
+    for (const std::string& hum : hums) m_sound.PostEvent(hum, kEmitter);
+    m_sound.PostEvent("Faint", kEmitter);
+    Settled();
+    m_sound.PostEvent("Soft", kEars);
+    m_sound.PostEvent("Loud", kEars);
+    const Recording first = Listen(1.0 / 30);
+    EXPECT_NEAR(first.Level(600), 1, 0.2);
+    EXPECT_LT(first.Level(1000), 1e-3);
+    const Recording crowded = Settled();
+    EXPECT_NEAR(crowded.Level(600), 1, 0.1);
+    EXPECT_NEAR(crowded.Level(400), 0.05f * (SoundOutput::kMaxChannels - 1), 0.25);
+    EXPECT_LT(crowded.Level(1000), 1e-3);
+    EXPECT_LT(crowded.Level(500), 1e-4);
+    m_sound.StopAll();
+    Listen(0.2);
+}
+
 // A battle asks for one sound hundreds of times a frame. Copies that start together only add up to a louder sound, so
 // one sound takes no more than its share of the channels, and the music and the interface are heard over it.
 TEST_F(SoundEngineTest, OneSoundAskedForHundredsOfTimesLeavesChannelsForTheRest) {
