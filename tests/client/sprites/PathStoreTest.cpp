@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "client/sprites/paths/KitLitePathManager.h"
@@ -44,7 +46,9 @@ TEST(PathStore, ServesSamplesNodesAndSubPathsOfTheNodesAuthored) {
     ASSERT_EQ(back.size(), 201u);
     EXPECT_EQ(back.front(), bend[200]);
     EXPECT_EQ(back.back(), bend[0]);
-    EXPECT_EQ(paths.GetPathReversed("bend").front(), bend[200]);
+    const PathPoints reversed = paths.GetPathReversed("bend");
+    EXPECT_TRUE(std::equal(reversed.begin(), reversed.end(), bend.rbegin(), bend.rend()))
+        << "the same samples the other way";
 
     const Testing::LogCapture log;
     // Samples that aren't there: of a line, whose samples are its nodes, past the end, the wrong way round.

@@ -320,57 +320,6 @@ TEST(PathSequence, WalkersWaitingForTheirTurnBelowTheSequenceStayParkedWhenItTak
     EXPECT_LT(glm::distance(lane.walkers[1]->Position(), parked), 1e-3f);
 }
 
-// The store keeps the first enabled path of a name and none that is disabled; a curve of three nodes is baked to 201
-// samples, a node every hundredth; a path that ends where it began bends through the joint as through any node; and a
-// reversed path is the same samples the other way.
-TEST(PathStore, KeepsTheFirstOfANameAndBakesItsSamples) {
-    Testing::TestClient client;
-    const auto make = [](const char* name, PathPoints nodes, bool enabled = true) {
-        const auto path = SceneObject::Create()->AddComponent<KitLitePath>();
-        path->m_pathName = name;
-        path->m_nodes = std::move(nodes);
-        path->SetEnabled(enabled);
-        return path;
-    };
-    const auto curve = make("curve", {{0, 0, 0}, {2, 0, 1}, {4, 0, 0}});
-    const auto later = make("curve", {{9, 9, 9}, {8, 8, 8}});
-    const auto off = make("off", {{0, 0, 0}, {1, 0, 0}}, false);
-    const auto ring = make("ring", {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 0}});
-    const KitLitePathManager paths(std::vector{curve, later, off, ring});
-
-    const auto samples = paths.GetPath("curve");
-    ASSERT_EQ(samples.size(), 201u);
-    for (int node = 0; node < 3; ++node)
-        EXPECT_NEAR(glm::distance(samples[node * 100], curve->m_nodes[node]), 0, 1e-5f);
-    EXPECT_TRUE(paths.GetPath("off").empty()) << "a disabled path";
-
-    const PathPoints reversed = paths.GetPathReversed("curve");
-    ASSERT_EQ(reversed.size(), samples.size());
-    EXPECT_TRUE(std::equal(reversed.begin(), reversed.end(), samples.rbegin()));
-
-    const auto loop = paths.GetPath("ring");
-    ASSERT_EQ(loop.size(), 301u);
-    const Vector3 leaving = Math::Normalize(loop[1] - loop[0]), arriving = Math::Normalize(loop[300] - loop[299]);
-    EXPECT_GT(glm::dot(leaving, arriving), 0.99f) << "the ring has no corner where it closes";
-}
-
-// Moved along a whole path at a speed, an object takes the path's length over the speed to reach its end.
-TEST(PathStore, MovesAnObjectAlongAPathAtItsSpeed) {
-    Testing::TestClient client;
-    const auto path = SceneObject::Create()->AddComponent<KitLitePath>();
-    path->m_pathName = "lane";
-    path->m_lineType = KitLitePath::LineType::Linear;
-    path->m_nodes = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}};
-    const KitLitePathManager paths(std::vector{path});
-    const Handle<SceneObject> boat = SceneObject::Create();
-    paths.PathMove(boat, "lane", 2);
-    EXPECT_EQ(boat->GetTransform().Position(), Vector3(0));
-    client.Frames(30);
-    EXPECT_NEAR(boat->GetTransform().Position().x, 2, 0.1f);
-    client.Frames(32);
-    EXPECT_FLOAT_EQ(boat->GetTransform().Position().x, 4);
-}
-
 // The time left over at the end of one leg is not carried into the next: the walker that finishes a leg within a
 // frame stands on the leg's end for that frame, and the next leg starts in full from there.
 TEST(PathSequence, ANewLegStartsFromTheEndOfTheLastWithNoTimeCarriedOver) {
