@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/audio/SoundHost.h"
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/data/tables/MSPConfigManager.h"
@@ -421,6 +422,22 @@ TEST_F(WorldUnits, ATapOnWolvesSendsAMarchWhoseFightEndsInVictory) {
                 assert(said == L(World.HINT), "after a wait: " .. tostring(said))
             end
         end)");
+}
+
+// The player's march that reaches its wolves sounds the clash of its fight, from the map's own bank.
+TEST_F(WorldUnits, AMarchThatReachesItsWolvesIsHeardFighting) {
+    Run(R"(
+        local cell, target = LuaHelper.GetMyCastleIdx() + 6, nil
+        Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, "Prefabs/Model/World/Common/wolf", function(wolf)
+            wolf.transform:SetParent(LuaHelper.GetWorldNodeRoot())
+            wolf.transform.position = LuaHelper.IdxToWorldPos(cell)
+            WorldUnits.monsters[cell] = wolf:GetComponent("MonsterControl")
+            target = wolf
+        end)
+        Driver.Until(function() return target end, "the wolves")
+        GameEvent.OnEvent(Event.ON_WORLD_SCENE_TAP, target)
+        Driver.Until(function() return #WorldUnits.fights > 0 end, "the fight"))");
+    EXPECT_GT(Melvane::Sound().PlayingCount("Battle_Clash"), 0);
 }
 
 TEST_F(WorldUnits, ARebelCampIdlesAttacksWandersAndStaysDead) {
