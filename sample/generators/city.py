@@ -41,16 +41,6 @@ INNER = {
     "market": (town.market, 84, 84, 8, 7),
 }
 FARMS = [(3, 30), (2, 101), (46, 6), (47, 126)]
-
-
-def now_and_then(event, first, least, most):
-    """A sound that a building makes now and then, heard near it, from `first` seconds after it stands."""
-    return {"EmitterSound": {"AudioEvents": [{"ID": 1, "name": event}], "PlayMode": "PeriodTrigger", "InitialDelay": first,
-                             "MinInterval": least, "MaxInterval": most}}
-
-
-# The barracks' smithy rings, and the soldiers on the parade ground beat their drill.
-SOUNDS = {"barracks": now_and_then("Building_Anvil", 1, 3, 6), "drill_yard": now_and_then("Soldier_Drill", 2, 6, 9)}
 FIELDS = [(-6, 48, 13, 20), (-8, 82, 13, 20), (-9, 26, 14, 18), (-11, 105, 14, 18), (38, 40, 8, 22), (40, 93, 8, 24)]
 PARADE = (72, 45)
 MILL = (8, 117)
@@ -701,7 +691,7 @@ class City:
         sails = self.part("sails", town.sails(), position=[MILL[0] - 3.2, 9.6, MILL[1]], components=turning)
         return self.template("movers", boat(1, p.CRIMSON, 42, 8), boat(2, p.AZURE, 88, 120), sails, *walkers())
 
-    def building(self, name, mesh, *children, appointed=(), components=None):
+    def building(self, name, mesh, *children, appointed=()):
         """With what a tap hits, and the place of its name plate; `appointed` goes beside the plate's place."""
         low, high = mesh.bounds()
         size = v.sub(high, low)
@@ -710,7 +700,7 @@ class City:
         appoint = {"name": "appoint", "position": [0, 0, 0], "components": collider}
         anchor = {"name": "anchor", "position": [0, high[1] * 0.5, 0], "scale": [0.03] * 3}
         appoint["children"] = [anchor, *appointed]
-        self.template("Buildings/" + name, appoint, *children, **({"components": components} if components else {}))
+        self.template("Buildings/" + name, appoint, *children)
 
     def buildings(self):
         for name, (model, _, _, radius, _) in INNER.items():
@@ -719,7 +709,7 @@ class City:
             # once the city is shown: till then it shows the middle one.
             plain = self.part(name + "_low", model(plain=True), name="L", active=False)
             flags = self.part(name + "_flags", town.pennants(radius + 3), name="H", active=False)
-            self.building(name, mesh, self.part(name, mesh, name="HM"), plain, flags, components=SOUNDS.get(name))
+            self.building(name, mesh, self.part(name, mesh, name="HM"), plain, flags)
         yard = self.part("yard", cylinder(5.4, 0.15, p.mix(p.SAND, p.EARTH, 0.4), 9).moved(z=1))
         # The farm itself is drawn instanced, which casts no shadow: this copy casts it where the sun is real-time.
         shadow = self.part("farm_shadow", town.farm(), components={"MeshRenderer": {"castShadows": "ShadowsOnly"}})
@@ -738,7 +728,7 @@ class City:
         appoint = {"name": "appoint", "position": [0, 0, 0], "components": {"BoxCollider": {
             "center": [0, ground + DRILL_YARD_SIZE[1] / 2, 0], "size": list(DRILL_YARD_SIZE)}}}
         appoint["children"] = [{"name": "anchor", "position": [0, ground + DRILL_YARD_SIZE[1], 0], "scale": [0.03] * 3}]
-        self.template("Buildings/drill_yard", appoint, components=SOUNDS["drill_yard"])
+        self.template("Buildings/drill_yard", appoint)
 
     def arena(self):
         """A ring of posts on a sanded floor, where newly appointed commanders walk in: the scene "hall" for a man and a

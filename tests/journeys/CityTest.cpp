@@ -11,7 +11,6 @@
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
-#include "client/audio/SoundHost.h"
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/data/records/CityRecords.h"
@@ -1036,19 +1035,6 @@ TEST_F(CityTest, ATapOnACampsTentsSaysWhatTheCampIs) {
     game.RunScript(R"(
         City.ClearZone(1) Driver.Frames(2)
         for _, camp in pairs(City.camps) do assert(camp.area ~= 1, "a cleared zone's camp stays") end)");
-}
-
-// The barracks' smithy rings and the parade ground's soldiers beat their drill, now and then, from the city's own
-// banks: a city of only its birds and music said nothing of either.
-TEST_F(CityTest, TheBarracksAndTheDrillYardAreHeard) {
-    std::map<std::string, bool> heard{{"Building_Anvil", false}, {"Soldier_Drill", false}};
-    game.WaitFor(
-        "the smithy and the drill",
-        [&] {
-            for (auto& [event, once] : heard) once = once || Melvane::Sound().PlayingCount(event) > 0;
-            return std::ranges::all_of(heard, [](const auto& entry) { return entry.second; });
-        },
-        60);
 }
 
 // On a screen taller than the interface the HUD is a band with bars above and below it, and the farms stand low in
