@@ -434,7 +434,7 @@ TEST_F(WorldUnits, ATapOnWolvesSendsAMarchWhoseFightEndsInVictory) {
 // The player's march that reaches its wolves sounds the clash of its fight, from the map's own bank.
 TEST_F(WorldUnits, AMarchThatReachesItsWolvesIsHeardFighting) {
     Run(std::string(kWolvesAt) + R"(
-        GameEvent.OnEvent(Event.ON_WORLD_SCENE_TAP, WolvesAt(LuaHelper.GetMyCastleIdx() + 6)))
+        GameEvent.OnEvent(Event.ON_WORLD_SCENE_TAP, WolvesAt(LuaHelper.GetMyCastleIdx() + 6))
         Driver.Until(function() return #WorldUnits.fights > 0 end, "the fight"))");
     EXPECT_GT(Melvane::Sound().PlayingCount("Battle_Clash"), 0);
 }
