@@ -1037,6 +1037,39 @@ TEST_F(CityTest, ATapOnACampsTentsSaysWhatTheCampIs) {
         for _, camp in pairs(City.camps) do assert(camp.area ~= 1, "a cleared zone's camp stays") end)");
 }
 
+// On a screen taller than the interface the HUD is a band with bars above and below it, and the farms stand low in
+// it: every plate, the farms' too, reads whole above the HUD's row of buttons and below the HUD's top, where neither
+// the buttons nor the bars cover it.
+TEST(CityPlates, APlateStandsClearOfTheHudsButtonsAndBars) {
+    Driver::Game game{SampleGame(800, 600)};
+    game.LogIn();
+    game.Visit("city");
+    game.RunScript(R"(
+        function Clear(name)
+            local plate = assert(City.selected and City.selected.plan.name == name and City.selected.plate, name)
+            local hud = Gui.Root.Instance:GetChild("Hud")
+            local top = hud:LocalToGlobal(Vector2.New(0, 0)).y
+            local floor = hud:GetChild("places"):LocalToGlobal(Vector2.New(0, 0)).y
+            for _, part in ipairs { "back", "hint back" } do
+                local widget = plate:GetChild(part)
+                local from = widget:LocalToGlobal(Vector2.New(0, 0)).y
+                local to = widget:LocalToGlobal(Vector2.New(0, widget.height)).y
+                assert(from >= top and to <= floor,
+                    string.format("%s's %s runs from %.0f to %.0f, outside %.0f to %.0f", name, part, from, to, top, floor))
+            end
+        end)");
+    Transform& buildings = MainCityMgr::Instance()->cityBuildRoot->GetTransform();
+    for (const char* name : {"farm1", "farm2", "farm3", "farm4", "market", "keep", "city_build15_arena"}) {
+        SCOPED_TRACE(name);
+        const Handle<Transform> anchor = buildings.Find(std::string(name) + "/appoint/anchor");
+        ASSERT_TRUE(anchor);
+        game.GetPilot().Tap(Vector2(CameraController::Instance().mainCamera()->WorldToScreenPoint(anchor->Position())));
+        game.GetPilot().Frames(12);
+        game.RunScript(fmt::format("Clear('{}')", name));
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // A building that a script picks but that has no place for a plate (a studio's model without one) is refused once:
 // nothing stays picked or half made, and the city's later ticks go on quietly.
 TEST_F(CityTest, ABuildingWithNoPlaceForItsPlateIsRefusedOnce) {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/audio/SoundHost.h"
 #include "client/camera/CameraController.h"
 #include "client/data/language/LanguageContent.h"
 #include "client/data/language/LanguageDataParser.h"
@@ -377,6 +378,33 @@ TEST(Shows, ABattlePlaysItsReportToTheWinnerAndATapLeadsHome) {
         Driver.Frames(30)
         assert(Battle.round == #losses and Battle.over, "the battle went on"))");
     TapHome(game);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The knight's rank's blows and the chief's stone sound their clash: the battle's bank has it, and a battle of only
+// its music was silent under every hit. Strikes come at the first round and every sixth after it, and the stone lands
+// three rounds after each, so five clashes by the thirteenth round hear the stone too.
+TEST(Shows, ABattlesBlowsAndTheStoneAreHeard) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(
+        struck = 0
+        local strike = Battle.Strike
+        Battle.Strike = function(...) strike(...) struck = struck + 1 end
+        Scenes.Go("battle"))");
+    int clashes = 0;
+    int playing = 0;
+    game.WaitFor(
+        "five clashes",
+        [&] {
+            const int now = Melvane::Sound().PlayingCount("Battle_Clash");
+            clashes += now > playing;
+            playing = now;
+            return clashes >= 5;
+        },
+        60);
+    game.RunScript(
+        "assert(struck <= 3 and Battle.landed >= 2, struck .. ' strikes, ' .. Battle.landed .. ' landings')");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -675,6 +675,23 @@ TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
            assert(Gui.Root.Instance:GetChild("Hud"):GetChild("notice").text == ""))");
 }
 
+// The word of a tap stands where the tap was on the screen, so it goes, with the cell's mark, when the map moves under
+// it: a drag, or a zoom by the wheel, which left it pointing at another place.
+TEST_F(WorldMap, TheWordOfATapGoesWhenADragOrTheWheelMovesTheMap) {
+    m_game.Visit("world");
+    Run(R"(GameEvent.On("label", function(text) said = text end))");
+    for (const float notches : {1.f, -1.f, 0.f}) {
+        SCOPED_TRACE(notches);
+        Run("Driver.Tap(160, 90) Driver.Frames(3) assert(said ~= '' and World.tapped)");
+        if (notches != 0) {
+            m_game.GetPilot().Wheel({160, 90}, notches);
+        } else {
+            m_game.GetPilot().Drag({160, 90}, {200, 90}, 8);
+        }
+        Run("Driver.Frames(10) assert(said == '' and World.tapped == nil, tostring(said))");
+    }
+}
+
 /// Taps points from the top left (x, y) to the bottom right (x + across, y + down) of the screen, read from its top, on
 /// the map panned away from the castle, and checks that each tap on bare ground marks the cell whose diamond the point
 /// lies in.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/audio/SoundHost.h"
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/data/tables/MSPConfigManager.h"
@@ -49,6 +50,19 @@ using Testing::Near;
 constexpr int kFps = 30;
 constexpr const char* kSaber = "5201";
 constexpr uint32_t kCarriage = 5203;
+/// The scripts' `WolvesAt(cell)`: a pack of the map's wolves on a cell, which the scripts know as its monster, once it
+/// stands there.
+constexpr const char* kWolvesAt = R"(
+    function WolvesAt(cell)
+        local target = nil
+        Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, "Prefabs/Model/World/Common/wolf", function(wolf)
+            wolf.transform:SetParent(LuaHelper.GetWorldNodeRoot())
+            wolf.transform.position = LuaHelper.IdxToWorldPos(cell)
+            WorldUnits.monsters[cell] = wolf:GetComponent("MonsterControl")
+            target = wolf
+        end)
+        return Driver.Until(function() return target end, "the wolves")
+    end)";
 
 /// The sample's units on a quiet map, which the server fills with nothing.
 class WorldUnits : public testing::Test {
@@ -387,18 +401,12 @@ TEST_F(WorldUnits, AMonsterWandersNearItsHomeAndFightsForTheScriptsTime) {
 // is told who won. The word gives way to the map's own at the player's next tap on the map, or by itself a few seconds
 // later.
 TEST_F(WorldUnits, ATapOnWolvesSendsAMarchWhoseFightEndsInVictory) {
-    Run(R"(
+    Run(std::string(kWolvesAt) + R"(
         GameEvent.On("notice", function(text) said = text end)
         GameEvent.On("label", function(text) labelled = text end)
         for round, after in ipairs({ "a tap", "a wait" }) do
-            local cell, target = LuaHelper.GetMyCastleIdx() + 6 * round, nil
-            Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(nil, "Prefabs/Model/World/Common/wolf", function(wolf)
-                wolf.transform:SetParent(LuaHelper.GetWorldNodeRoot())
-                wolf.transform.position = LuaHelper.IdxToWorldPos(cell)
-                WorldUnits.monsters[cell] = wolf:GetComponent("MonsterControl")
-                target = wolf
-            end)
-            Driver.Until(function() return target end, "the wolves")
+            local cell = LuaHelper.GetMyCastleIdx() + 6 * round
+            local target = WolvesAt(cell)
             said = nil
             GameEvent.OnEvent(Event.ON_WORLD_SCENE_TAP, target)
             Driver.Until(function() return #WorldUnits.marches > 0 end, "the march")
@@ -421,6 +429,14 @@ TEST_F(WorldUnits, ATapOnWolvesSendsAMarchWhoseFightEndsInVictory) {
                 assert(said == L(World.HINT), "after a wait: " .. tostring(said))
             end
         end)");
+}
+
+// The player's march that reaches its wolves sounds the clash of its fight, from the map's own bank.
+TEST_F(WorldUnits, AMarchThatReachesItsWolvesIsHeardFighting) {
+    Run(std::string(kWolvesAt) + R"(
+        GameEvent.OnEvent(Event.ON_WORLD_SCENE_TAP, WolvesAt(LuaHelper.GetMyCastleIdx() + 6))
+        Driver.Until(function() return #WorldUnits.fights > 0 end, "the fight"))");
+    EXPECT_GT(Melvane::Sound().PlayingCount("Battle_Clash"), 0);
 }
 
 TEST_F(WorldUnits, ARebelCampIdlesAttacksWandersAndStaysDead) {

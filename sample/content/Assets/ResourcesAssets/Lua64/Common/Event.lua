@@ -14,6 +14,8 @@ return {
     CITY_SCENE_CLICK = 14,
     -- Every tap on the scene, also on bare ground where no object lies.
     CHAT_VIEW_CLOSE = 15,
+    -- Two fingers, or a notch of the wheel, begin to zoom.
+    ON_PINCH_START = 27,
     OUTER_CITY_CAMREA_READY = 43,
     MAIN_CITY_SCENE_INIT = 44,
     MAIN_CITY_SCENE_ENTERED = 45,

@@ -117,6 +117,17 @@ function Hud.Covers(point, radius)
     return false
 end
 
+--- The top of the HUD and the top of its bottom row of buttons, in the stage's units, or nil before it opens: what a
+--- word about the scene stands between. On a screen taller than the interface the HUD is a band across its middle,
+--- with bars above and below it.
+function Hud.Between()
+    if not view then
+        return nil
+    end
+    local places = view:GetChild("places")
+    return view:LocalToGlobal(Vector2.New(0, 0)).y, places:LocalToGlobal(Vector2.New(0, 0)).y
+end
+
 -- A scene that plays on a tap anywhere but the HUD hands its function; nil takes the stage away again.
 GameEvent.On("stage", function(onTap)
     if view then

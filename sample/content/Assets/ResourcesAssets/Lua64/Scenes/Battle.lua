@@ -23,6 +23,8 @@ local KNIGHT_SIDE = Vector3.New(-4, 0, -4)
 local STONE, ARC = "Prefabs/Effect/Battle/stone", "Prefabs/Effect/Battle/throw_arc"
 -- Hundredths of a unit per second.
 local THROW_SPEED = 900
+-- What the knight's rank's blows and the stone's landing sound like: the battle's own bank has it.
+local CLASH = "Battle_Clash"
 
 -- Reads a unit for this visit of the battle; one that comes once the battle was left goes (Reads.Prefab).
 local function Summon(path, place)
@@ -191,6 +193,7 @@ GameEvent.On(Event.BATTLE_EFFECT_THROW_PARABOLA_END, function(target, index)
     Battle.landed, Battle.flying = Battle.landed + 1, nil
     if Battle.ready and not Battle.over then
         LuaHelper.BattleShakeCamera(false)
+        LuaHelper.PlaySoundEvent(CLASH)
         Say(L("石块砸在骑士的盾上！"))
     end
 end)
@@ -243,6 +246,7 @@ function Battle.Strike()
     local knight = Battle.units.left
     LuaHelper.MoveToCloseUpCamera(knight.transform, true, Vector3.New(2.5, 2, -9), Vector3.New(15, -25, 0))
     LuaHelper.BattleShakeCamera(true)
+    LuaHelper.PlaySoundEvent(CLASH)
     for _, soldier in ipairs(Battle.soldiers) do
         soldier:AnimatorPlay("Attack1")
     end

@@ -105,14 +105,49 @@ local function Slide(back, text)
     end
 end
 
+-- Lifts or lowers the whole plate, no farther than it must, so that it stands above the HUD's bottom row of buttons
+-- and below the HUD's top: a building low on the screen, or on a screen taller than the interface, would have its
+-- plate under the buttons or the bar below them.
+local function Rise(plate)
+    local back, band = plate:GetChild("back"), plate:GetChild("hint back")
+    local top, floor = Hud.Between()
+    if not top then
+        return
+    end
+    local lowest = band or back
+    local from = back:LocalToGlobal(Vector2.New(0, 0)).y
+    local to = lowest:LocalToGlobal(Vector2.New(0, lowest.height)).y
+    local scale = (to - from) / (lowest.y + lowest.height - back.y)
+    if scale <= 0 then
+        return
+    end
+    local shift = back.y + SIZE.y / 2
+    from, to = from - shift * scale, to - shift * scale
+    local wanted = 0
+    if to > floor - EDGE then
+        wanted = (floor - EDGE - to) / scale
+    end
+    if from + wanted * scale < top + EDGE then
+        wanted = (top + EDGE - from) / scale
+    end
+    if wanted ~= shift then
+        for n = 0, plate.childCount - 1 do
+            local part = plate:GetChildAt(n)
+            part.y = part.y + wanted - shift
+        end
+    end
+end
+
 --- Keeps a plate's name and hint on the screen when its building stands near the edge: each slides sideways no
---- farther than it must, so that the name stays as near over the building as it can.
+--- farther than it must, so that the name stays as near over the building as it can, and the whole plate rises above
+--- the HUD's buttons when the building stands low.
 function Plates.KeepOnScreen(plate)
     Slide(plate:GetChild("back"), plate:GetChild("name"))
     local band = plate:GetChild("hint back")
     if band then
         Slide(band, plate:GetChild("hint"))
     end
+    Rise(plate)
 end
 
 function Plates.Remove(plate)

@@ -345,5 +345,6 @@ GameEvent.On(Event.ON_WORLD_SCENE_TAP, function(tapped)
     end
 end)
 GameEvent.On(Event.SCENE_LEAVE, Untap)
--- The word stands where the tap was on the screen, so it goes when the map moves under it.
+-- The word stands where the tap was on the screen, so it goes when the map moves under it: a drag, or a zoom.
 GameEvent.On(Event.ON_DRAG_START, Untap)
+GameEvent.On(Event.ON_PINCH_START, Untap)

@@ -305,6 +305,8 @@ local function EndMarch(march)
         -- The monster fights back for as long as the scripts' "monster_attack_time".
         local monster = WorldUnits.monsters[march.target]
         if monster and not Runtime.IsNull(monster) then monster:StartFight() end
+        -- The map's own bank has the clash of a fight.
+        if march.own then LuaHelper.PlaySoundEvent("Battle_Clash") end
         march.control:Recover()
         march.control.sceneObject:Destroy()
     end
