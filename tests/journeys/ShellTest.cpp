@@ -143,6 +143,17 @@ TEST(Layout, ALongNameTakesOneLineOfThePlayersCard) {
         assert(size.y <= player.height / 2 + 2, "the name takes two lines: " .. size.y .. " of " .. player.height))");
 }
 
+/// Nearly every pixel of the screen's middle row shows something: not the black of a scene that is not drawn.
+void ExpectTheMiddleRowLit() {
+    const Image picture = Screen::ReadPixels();
+    int lit = 0;
+    for (int x = 0; x < picture.width; ++x) {
+        const std::uint8_t* pixel = &picture.pixels[4 * (static_cast<size_t>(picture.height / 2) * picture.width + x)];
+        lit += pixel[0] + pixel[1] + pixel[2] > 60;
+    }
+    EXPECT_GT(lit, picture.width * 9 / 10) << "of " << picture.width << " pixels across the middle";
+}
+
 // A client that starts on a tall screen shows a dialog's frozen picture of the scene as a wide one does: the scene
 // stops drawing behind the dialog, and the screen must not go black there.
 TEST(Layout, ADialogsPictureShowsOnAScreenThatStartedTall) {
@@ -151,14 +162,8 @@ TEST(Layout, ADialogsPictureShowsOnAScreenThatStartedTall) {
     game.Visit("dialog-blur");
     game.GetPilot().Frames(5);
     SavePicture(game, "dialog-tall");
-    const Image picture = Screen::ReadPixels();
     // The middle row, where the city's band lies under the dialog.
-    int lit = 0;
-    for (int x = 0; x < picture.width; ++x) {
-        const std::uint8_t* pixel = &picture.pixels[4 * (static_cast<size_t>(picture.height / 2) * picture.width + x)];
-        lit += pixel[0] + pixel[1] + pixel[2] > 60;
-    }
-    EXPECT_GT(lit, picture.width * 9 / 10) << "of " << picture.width << " pixels across the middle";
+    ExpectTheMiddleRowLit();
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
@@ -180,13 +185,7 @@ TEST(Layout, ADialogsFrozenPictureEndsWithTheGameThatOpenedIt) {
     EXPECT_TRUE(cameras.mainCamera()->Enabled());
     EXPECT_FALSE(cameras.mainCamera()->TargetTexture());
     EXPECT_FALSE(cameras.sceneCameraRTMode->renderTexture());
-    const Image picture = Screen::ReadPixels();
-    int lit = 0;
-    for (int x = 0; x < picture.width; ++x) {
-        const std::uint8_t* pixel = &picture.pixels[4 * (static_cast<size_t>(picture.height / 2) * picture.width + x)];
-        lit += pixel[0] + pixel[1] + pixel[2] > 60;
-    }
-    EXPECT_GT(lit, picture.width * 9 / 10) << "of " << picture.width << " pixels across the middle";
+    ExpectTheMiddleRowLit();
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
