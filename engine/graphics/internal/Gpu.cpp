@@ -372,15 +372,6 @@ void SetRenderState(const RenderState& state, bool flipFaces) {
     }
 }
 
-void LetShadersGo(GLuint program) {
-    // A shader marked for deletion lives on while it is attached, and with it the driver's copy of its source and of
-    // what it compiled to, which the linked program no longer needs: a megabyte or more for some of ours.
-    GLuint shaders[2] = {};
-    GLsizei count = 0;
-    glGetAttachedShaders(program, std::size(shaders), &count, shaders);
-    for (GLsizei i = 0; i < count; ++i) glDetachShader(program, shaders[i]);
-}
-
 void UseProgram(GLuint program) {
     if (std::exchange(g_known.program, program) != program) glUseProgram(program);
 }

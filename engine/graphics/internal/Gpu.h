@@ -83,8 +83,6 @@ void SetScissor(const std::optional<Rect>& scissor);
 void SetScissorBox(const std::optional<PixelBox>& box);
 void SetRenderState(const RenderState& state, bool flipFaces);
 void UseProgram(GLuint program);
-/// Detaches a linked program's shaders, which are deleted with that, as they were marked to be.
-void LetShadersGo(GLuint program);
 void BindTexture(int unit, GLenum kind, GLuint texture);
 /// Binds on the upload unit and makes that the active one.
 void BindForUpload(GLenum kind, GLuint texture);

@@ -150,7 +150,6 @@ std::string Program::Link(const std::string& definitions, const std::string& cod
         glBindAttribLocation(program, Attribute::kFirstPerInstance + i, perInstance[i].c_str());
 
     glLinkProgram(program);
-    LetShadersGo(program);
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {

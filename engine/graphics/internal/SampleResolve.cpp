@@ -90,7 +90,6 @@ ResolveProgram* ProgramFor(int count) {
         if (Compile(program, GL_VERTEX_SHADER, std::string("#version 310 es\n") + kVertex) &&
             Compile(program, GL_FRAGMENT_SHADER, fragment)) {
             glLinkProgram(program);
-            LetShadersGo(program);
             glGetProgramiv(program, GL_LINK_STATUS, &linked);
         }
         entry.isLinked = linked != 0;
@@ -122,7 +121,6 @@ GLuint DepthCopyProgram() {
         if (Compile(program.Ensure(), GL_VERTEX_SHADER, std::string("#version 300 es\n") + kVertex) &&
             Compile(program.Get(), GL_FRAGMENT_SHADER, kDepthFragment)) {
             glLinkProgram(program.Get());
-            LetShadersGo(program.Get());
             glGetProgramiv(program.Get(), GL_LINK_STATUS, &linked);
         }
         isLinked = linked != 0;
