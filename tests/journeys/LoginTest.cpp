@@ -100,11 +100,14 @@ TEST_F(LoginTest, AReturnToLoginMakesTheGraphicsContextAnewAndTheLoginScreenDraw
     Engine::Window::Closing().Add([] { ++closings; });
     game.ReachLogin();
     const Engine::Image first = Engine::Screen::ReadPixels();
+    // The backdrop is a video, whose frame at the moment of the picture follows the machine's pace: on a busy one its
+    // clouds stand a little elsewhere, a few levels off. A picture drawn black, stale or in garbage is far more off.
+    constexpr int kVideosDrift = 32;
     const auto differing = [&first](const Engine::Image& again) {
         size_t differ = 0;
         for (size_t at = 0; at < first.pixels.size(); at += 4) {
             for (size_t channel = 0; channel < 3; ++channel) {
-                if (std::abs(first.pixels[at + channel] - again.pixels[at + channel]) > 8) {
+                if (std::abs(first.pixels[at + channel] - again.pixels[at + channel]) > kVideosDrift) {
                     ++differ;
                     break;
                 }
