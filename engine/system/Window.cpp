@@ -19,6 +19,8 @@ namespace Engine {
 namespace {
 
 Window* currentWindow = nullptr;
+/// Contexts still to be refused, for tests.
+int refusedContexts = 0;
 
 [[noreturn]] void Fail(const std::string& what) {
     throw std::runtime_error(what + ": " + SDL_GetError());
@@ -204,8 +206,25 @@ void Window::Open(const WindowOptions& options) {
 }
 
 void Window::MakeContext() {
-    m_context = SDL_GL_CreateContext(m_window);
+    m_context = NewContext();
     if (!m_context) Fail("Cannot make an OpenGL ES 3.0 context");
+    ReadLimits();
+}
+
+void* Window::NewContext() {
+    if (refusedContexts > 0) {
+        --refusedContexts;
+        SDL_SetError("The context was refused");
+        return nullptr;
+    }
+    return SDL_GL_CreateContext(m_window);
+}
+
+void Window::RefuseContexts(int count) {
+    refusedContexts = std::max(count, 0);
+}
+
+void Window::ReadLimits() {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_limits.textureSide);
     glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &m_limits.cubeSide);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &m_limits.renderbufferSide);
@@ -224,17 +243,15 @@ void Window::EndContext() {
 }
 
 bool Window::RenewContext() {
+    // Made first, so that a failure lets nothing go: what was forgotten would have been made again beside the old
+    // objects, which only the old context's end deletes.
+    void* const fresh = NewContext();
+    SDL_GL_MakeCurrent(m_window, m_context);
+    if (!fresh) return false;
     LetGoOfContextsObjects();
-    void* const old = std::exchange(m_context, nullptr);
-    try {
-        MakeContext();
-    } catch (const std::runtime_error&) {
-        // The old one draws on; what lived in it is made again there, as it would have been in a new one.
-        m_context = old;
-        SDL_GL_MakeCurrent(m_window, old);
-        return false;
-    }
-    SDL_GL_DeleteContext(old);
+    SDL_GL_MakeCurrent(m_window, fresh);
+    SDL_GL_DeleteContext(std::exchange(m_context, fresh));
+    ReadLimits();
     return true;
 }
 

@@ -67,14 +67,21 @@ public:
     /// context, memory that no call of ours gives back: a software one the work of as many frames as it ever ran
     /// behind by, each frame's held until that frame's place is taken again. For moments when next to nothing lives
     /// in the context, such as the return to the login screen; takes as long as compiling again what is drawn next.
-    /// Where no new context can be had, the old one stays, and all is made again in it; then false.
+    /// The new context is made before anything of the old one's is let go: where none can be had, the old one draws
+    /// on with all that it holds, Closing is not raised, and the answer is false.
     bool RenewContext();
+    /// For tests: the next `count` contexts asked for cannot be had, as where the driver has no memory left for one.
+    static void RefuseContexts(int count);
 
 private:
     void Open(const WindowOptions& options);
     void Close();
     /// Makes the context on the window and makes it current; reads the limits.
     void MakeContext();
+    /// A new context on the window, current; null where none can be had.
+    void* NewContext();
+    /// Reads the limits of the current context and sets its swapping.
+    void ReadLimits();
     /// Raises Closing and deletes what the window itself made in the context.
     void LetGoOfContextsObjects();
     /// Lets the context go, and all that lives in it.

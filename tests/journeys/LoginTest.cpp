@@ -94,30 +94,43 @@ TEST_F(LoginTest, AFreshInstallUpdatesAndLogsInTwiceWithNewKeysAndScripts) {
 
 // The graphics driver keeps memory for each context that only the context's end gives back (a software one, the work
 // of every frame that it ran behind by), so the return makes the context anew, and the login screen draws in the new
-// one as it did in the first.
+// one as it did in the first. Where no new one can be had, the old one draws on, and the log says so once.
 TEST_F(LoginTest, AReturnToLoginMakesTheGraphicsContextAnewAndTheLoginScreenDrawsAsBefore) {
     static int closings = 0;
     Engine::Window::Closing().Add([] { ++closings; });
     game.ReachLogin();
     const Engine::Image first = Engine::Screen::ReadPixels();
-    game.LogIn();
-    game.Visit("city");
-    const int before = closings;
-    LoginProcess::ReturnLogin(false);
-    game.ReachLogin();
-    EXPECT_EQ(closings, before + 1);
-    const Engine::Image again = Engine::Screen::ReadPixels();
-    ASSERT_EQ(again.pixels.size(), first.pixels.size());
-    size_t differ = 0;
-    for (size_t at = 0; at < first.pixels.size(); at += 4) {
-        for (size_t channel = 0; channel < 3; ++channel) {
-            if (std::abs(first.pixels[at + channel] - again.pixels[at + channel]) > 8) {
-                ++differ;
-                break;
+    // The backdrop is a video, whose frame at the moment of the picture follows the machine's pace: on a busy one its
+    // clouds stand a little elsewhere, a few levels off. A picture drawn black, stale or in garbage is far more off.
+    constexpr int kVideosDrift = 32;
+    const auto differing = [&first](const Engine::Image& again) {
+        size_t differ = 0;
+        for (size_t at = 0; at < first.pixels.size(); at += 4) {
+            for (size_t channel = 0; channel < 3; ++channel) {
+                if (std::abs(first.pixels[at + channel] - again.pixels[at + channel]) > kVideosDrift) {
+                    ++differ;
+                    break;
+                }
             }
         }
+        return differ;
+    };
+    constexpr std::string_view kRefused = "No new graphics context could be made";
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "renewed");
+        game.LogIn();
+        game.Visit("city");
+        const int before = closings;
+        const LogCapture log;
+        if (refused) Engine::Window::RefuseContexts(1);
+        LoginProcess::ReturnLogin(false);
+        game.ReachLogin();
+        EXPECT_EQ(closings, before + (refused ? 0 : 1));
+        EXPECT_EQ(log.Count(kRefused), refused ? 1 : 0);
+        const Engine::Image again = Engine::Screen::ReadPixels();
+        ASSERT_EQ(again.pixels.size(), first.pixels.size());
+        EXPECT_LT(differing(again), first.pixels.size() / 4 / 100) << "of " << first.pixels.size() / 4 << " pixels";
     }
-    EXPECT_LT(differ, first.pixels.size() / 4 / 100) << "of " << first.pixels.size() / 4 << " pixels";
     game.LogIn();
     EXPECT_EQ(game.TakeProblems(), "");
 }

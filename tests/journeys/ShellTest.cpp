@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/camera/CameraController.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
@@ -11,12 +12,14 @@
 #include "client/resources/manager/UIResCollector.h"
 #include "client/ui/loading/LoadingWin.h"
 #include "client/ui/loading/TransitionWin.h"
+#include "client/ui/login/LoginProcess.h"
 #include "client/ui/login/LoginView.h"
 #include "client/ui/shell/GLoaderExtensions.h"
 #include "client/ui/shell/MessageBoxWin.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/base/File.h"
 #include "engine/base/TemporaryFolder.h"
+#include "engine/graphics/Camera.h"
 #include "engine/gui/display/Picture.h"
 #include "engine/gui/display/Stage.h"
 #include "engine/gui/packages/Package.h"
@@ -140,6 +143,17 @@ TEST(Layout, ALongNameTakesOneLineOfThePlayersCard) {
         assert(size.y <= player.height / 2 + 2, "the name takes two lines: " .. size.y .. " of " .. player.height))");
 }
 
+/// Nearly every pixel of the screen's middle row shows something: not the black of a scene that is not drawn.
+void ExpectTheMiddleRowLit() {
+    const Image picture = Screen::ReadPixels();
+    int lit = 0;
+    for (int x = 0; x < picture.width; ++x) {
+        const std::uint8_t* pixel = &picture.pixels[4 * (static_cast<size_t>(picture.height / 2) * picture.width + x)];
+        lit += pixel[0] + pixel[1] + pixel[2] > 60;
+    }
+    EXPECT_GT(lit, picture.width * 9 / 10) << "of " << picture.width << " pixels across the middle";
+}
+
 // A client that starts on a tall screen shows a dialog's frozen picture of the scene as a wide one does: the scene
 // stops drawing behind the dialog, and the screen must not go black there.
 TEST(Layout, ADialogsPictureShowsOnAScreenThatStartedTall) {
@@ -148,14 +162,30 @@ TEST(Layout, ADialogsPictureShowsOnAScreenThatStartedTall) {
     game.Visit("dialog-blur");
     game.GetPilot().Frames(5);
     SavePicture(game, "dialog-tall");
-    const Image picture = Screen::ReadPixels();
     // The middle row, where the city's band lies under the dialog.
-    int lit = 0;
-    for (int x = 0; x < picture.width; ++x) {
-        const std::uint8_t* pixel = &picture.pixels[4 * (static_cast<size_t>(picture.height / 2) * picture.width + x)];
-        lit += pixel[0] + pixel[1] + pixel[2] > 60;
-    }
-    EXPECT_GT(lit, picture.width * 9 / 10) << "of " << picture.width << " pixels across the middle";
+    ExpectTheMiddleRowLit();
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A game that ends with a dialog open, as when the player is put out or the connection fails behind it, closes no
+// dialog: the scene's camera must draw again in the next game, not leave it the frozen picture of the last one (or,
+// since the return makes the graphics context anew, an empty one).
+TEST(Layout, ADialogsFrozenPictureEndsWithTheGameThatOpenedIt) {
+    Driver::Game game(SampleGame());
+    game.LogIn();
+    game.Visit("city");
+    game.RunScript("LuaHelper.OpenBlurWhenOpenDialogue() Driver.Frames(5)");
+    LoginProcess::ReturnLogin(false);
+    game.LogIn();
+    game.Visit("city");
+    game.GetPilot().Frames(5);
+    SavePicture(game, "city-after-dialog");
+    const CameraController& cameras = CameraController::Instance();
+    ASSERT_TRUE(cameras.mainCamera());
+    EXPECT_TRUE(cameras.mainCamera()->Enabled());
+    EXPECT_FALSE(cameras.mainCamera()->TargetTexture());
+    EXPECT_FALSE(cameras.sceneCameraRTMode->renderTexture());
+    ExpectTheMiddleRowLit();
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -105,5 +105,31 @@ TEST(Window, ARenewedContextGivesBackWhatTheDriverKeptOfEarlierFramesAndDrawsAsB
     EXPECT_EQ(Screen::ReadPixels().At(640, 360)[0], 255) << "the new context draws";
 }
 
+// A driver may have no memory left for a second context. What lives in the old one is then neither forgotten nor made
+// again beside what it holds, which only that context's end would give back: it draws on as it was.
+TEST(Window, AContextThatCannotBeRenewedDrawsOnWithAllThatItHeld) {
+    Window window({.width = 64, .height = 64, .offscreen = true});
+    static int closings = 0;
+    Window::Closing().Add([] { ++closings; });
+    GLuint kept = 0;
+    glGenTextures(1, &kept);
+    glBindTexture(GL_TEXTURE_2D, kept);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 1024, 1024);
+    const GLuint screen = Screen::Framebuffer();
+
+    Window::RefuseContexts(1);
+    EXPECT_FALSE(window.RenewContext());
+    EXPECT_EQ(closings, 0) << "nothing lets go of what it holds";
+    EXPECT_TRUE(glIsTexture(kept)) << "the old context is still the current one";
+    EXPECT_EQ(Screen::Framebuffer(), screen);
+    DrawBusyFrames(1);
+    EXPECT_EQ(Screen::ReadPixels().At(32, 32)[0], 255) << "the old context draws on";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    EXPECT_TRUE(window.RenewContext()) << "only so many were refused";
+    EXPECT_EQ(closings, 1);
+    EXPECT_FALSE(glIsTexture(kept));
+}
+
 }  // namespace
 }  // namespace Engine
