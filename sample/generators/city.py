@@ -751,8 +751,7 @@ class City:
             mesh = model()
             # A building shows its variants for the quality once the quality next changes, which it always does
             # once the city is shown: till then it shows the middle one.
-            # Its plain model stands on level ground, which hides the faces that look straight down there.
-            plain = self.part(name + "_low", model(plain=True).seen_from_above(ground=0), name="L", active=False)
+            plain = self.part(name + "_low", model(plain=True), name="L", active=False)
             flags = self.part(name + "_flags", town.pennants(radius + 3), name="H", active=False)
             self.building(name, mesh, self.part(name, mesh, name="HM"), plain, flags)
         yard = self.part("yard", cylinder(5.4, 0.15, p.mix(p.SAND, p.EARTH, 0.4), 9).moved(z=1))
@@ -796,11 +795,8 @@ class City:
             cast("M", "CityRole"),
             cast("MF", "CityRole", "CityRole"),
         ]}
-        # A tap selects it as any other building, and its plate says what it is for. The lowest quality draws it
-        # without the faces on the ground, the posts' and the floor's feet.
-        ring = floor + posts
-        plain = self.part("arena_low", ring.seen_from_above(ground=0), name="L", active=False)
-        self.building("arena", ring, self.part("arena", ring, name="HM"), plain, appointed=[scene])
+        # A tap selects it as any other building, and its plate says what it is for.
+        self.building("arena", floor + posts, self.part("arena", floor + posts, name="HML"), appointed=[scene])
 
     def scenery(self, houses, trees):
         # What stands on the land needs no base, and the city's camera looks down on every tree.

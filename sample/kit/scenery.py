@@ -33,13 +33,10 @@ def rock(seed=0, colour=p.ROCK):
     return sphere(0.5, colour).roughened(0.12, seed).scaled(1.2, 0.8, 1).moved(y=0.15).mottled(0.08, seed).grounded(0.4)
 
 
-def banner(colour=p.AZURE, height=1.4, plain=False):
-    """A plain one's knob is a diamond of eight faces in place of a ball of twenty: from the city's camera it is a few
-    pixels across either way."""
+def banner(colour=p.AZURE, height=1.4):
     top = height - 0.06
     cloth = polygon([(0, top - 0.4, 0), (0, top, 0), (0.75, top - 0.22, 0.1)], colour).two_sided()
-    knob = lathe([(0, -0.06), (0.06, 0), (0, 0.06)], p.GOLD, 4) if plain else sphere(0.06, p.GOLD)
-    return beam((0, 0, 0), (0, height, 0), 0.03, p.TIMBER) + knob.moved(y=height) + cloth
+    return beam((0, 0, 0), (0, height, 0), 0.03, p.TIMBER) + sphere(0.06, p.GOLD).moved(y=height) + cloth
 
 
 def cottage(roof=p.TILE, width=2.2, depth=2.8, plain=False, buried=False):
@@ -79,4 +76,4 @@ def tower(roof=p.SLATE, flag=p.AZURE, height=4.0, plain=False, buried=False):
         shaft = Mesh(face for face in shaft.triangles if any(abs(corner.position[1] - height) > 1e-6 for corner in face))
     slits = Mesh() if plain else box(0.16, 0.55, 0.1, p.NAVY).moved(0, height * 0.55, 0.85).around(4)
     cap = lathe([(1.45, height), (0.65, height + 0.9), (0, height + 2.2)], roof)
-    return (shaft + slits + cap + banner(flag, 1.0, plain).moved(y=height + 2.0)).grounded(1.6, 0.25)
+    return (shaft + slits + cap + banner(flag, 1.0).moved(y=height + 2.0)).grounded(1.6, 0.25)

@@ -59,7 +59,7 @@ def keep(plain=False):
     """A plain one has pointed openings and towers without slits."""
     hall = box(15, 11, 24, p.shade(p.STONE, 0.25)).grounded(5, 0.25) + gable(16.5, 5, 25, p.SLATE).moved(y=11)
     donjon = box(10, 20, 10, p.shade(p.STONE, 0.35)) + box(11.4, 1.4, 11.4, p.STONE).moved(y=19)
-    donjon += box(11, 6.5, 11, p.SLATE, top=0.05).moved(y=20.4) + scenery.banner(p.AZURE, 1.1, plain).scaled(4).moved(y=26)
+    donjon += box(11, 6.5, 11, p.SLATE, top=0.05).moved(y=20.4) + scenery.banner(p.AZURE, 1.1).scaled(4).moved(y=26)
     donjon += arch(3.4, 5.4, p.TIMBER, plain, True).moved(-5)
     donjon += join(arch(1.1, 2.6, p.NAVY, plain, True).moved(-5, 15, z) for z in (-2.6, 0, 2.6))
     windows = join(arch(1.1, 2.6, p.NAVY, plain, True).moved(-7.5, y, z) for y in (2.5, 7) for z in (-7.3, 7.3))
