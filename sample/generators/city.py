@@ -113,9 +113,13 @@ def is_covered(triangle):
 
 # The land's grid, in cells a side, over coordinates from -1 to 1 that spread_land takes out to the far hills.
 LAND_CELLS = 80
-# The lowest quality's land has cells of twice the size from this column of the grid on, some 100 m beyond the walls
-# (x = 165), where the camera looks at the hills from afar.
-LOW_LAND_FINE = 60
+# The lowest quality's land joins its grid's cells four into one from this column on, some 100 m beyond the walls
+# (x = 165), where the camera looks at the hills from afar; and nearer in wherever four cells lie within this many metres
+# of the two faces that replace them, as on the town's level ground and its flatter meadows.
+LOW_LAND_FAR = 60
+LOW_LAND_FLAT = 0.15
+# The first column of its large cells: the grid's first that land_grid keeps faces of.
+LOW_LAND_FIRST = 12
 
 
 def spread_land(q):
@@ -134,22 +138,59 @@ def whole_land():
     return land_grid(LAND_CELLS).warped(spread_land).painted(ground_colour).mottled(0.015)
 
 
-def land_column(triangle):
-    """The column of the grid that a face of land_grid lies in."""
-    centre = sum(vertex.position[0] for vertex in triangle) / 3
-    return math.floor((centre / 2 + 0.5) * LAND_CELLS)
+def grid_point(column, row):
+    """A corner of the land's grid, before spread_land takes it out to the far hills."""
+    return (2 * column / LAND_CELLS - 1, 0, 2 * row / LAND_CELLS - 1)
+
+
+def land_cell(triangle):
+    """The column and row of the grid that a face of land_grid lies in."""
+    return tuple(math.floor((sum(vertex.position[axis] for vertex in triangle) / 3 / 2 + 0.5) * LAND_CELLS)
+                 for axis in (0, 2))
+
+
+def fine_cell(i, j):
+    """The corners of the grid's cell from column i and row j, as terrain makes its fan."""
+    corners = [grid_point(i, j), grid_point(i, j + 1), grid_point(i + 1, j + 1), grid_point(i + 1, j)]
+    first = (i + j) % 2
+    return corners[first:] + corners[:first]
+
+
+def on_fan(corners, x, z):
+    """The height at (x, z) of the fan over these corners, or None outside it."""
+    a = corners[0]
+    for b, c in zip(corners[1:], corners[2:]):
+        area = (b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2])
+        if abs(area) < 1e-12:
+            continue
+        wb = ((x - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (z - a[2])) / area
+        wc = ((b[0] - a[0]) * (z - a[2]) - (x - a[0]) * (b[2] - a[2])) / area
+        if wb >= -1e-9 and wc >= -1e-9 and wb + wc <= 1 + 1e-9:
+            return a[1] + wb * (b[1] - a[1]) + wc * (c[1] - a[1])
+    return None
+
+
+@cache
+def is_joined(i, j):
+    """Whether whole_low_land joins the four cells from column i and row j (both even) into one."""
+    if not (0 <= i < LAND_CELLS and 0 <= j < LAND_CELLS):
+        return False
+    if i >= LOW_LAND_FAR:
+        return True
+    fan = [spread_land(corner) for corner in low_land_cell(i, j, midpoints=False)]
+    points = [spread_land(grid_point(i + di, j + dj)) for di in range(3) for dj in range(3)]
+    return all(abs(on_fan(fan, x, z) - y) <= LOW_LAND_FLAT for x, y, z in points)
 
 
 @cache
 def whole_low_land():
-    """The land with the far cells joined four into one: the same faces as whole_land up to LOW_LAND_FINE, the same
-    corners beyond it. The first column of large cells also takes the corner between each pair of small ones beside
-    it, so that no gap opens along the seam."""
+    """The land with its cells joined four into one where the camera cannot tell them apart, over the same corners; its
+    other faces are those of whole_land. A large cell also takes the corner between each pair of small ones beside it,
+    so that no gap opens along a seam."""
     fine = Mesh(face for face, flat in zip(whole_land().triangles, land_grid(LAND_CELLS).triangles)
-                if land_column(flat) < LOW_LAND_FINE)
-
+                if not is_joined(*(2 * (n // 2) for n in land_cell(flat))))
     cells = [polygon(low_land_cell(i, j), p.WHITE)
-             for j in range(0, LAND_CELLS, 2) for i in range(LOW_LAND_FINE, LAND_CELLS, 2)]
+             for j in range(0, LAND_CELLS, 2) for i in range(LOW_LAND_FIRST, LAND_CELLS, 2) if is_joined(i, j)]
     coarse = join(cells).warped(spread_land).painted(wooded_ground_colour).mottled(0.015, 1)
     return fine + coarse
 
@@ -171,20 +212,28 @@ def wooded_ground_colour(centre, normal):
     return p.mix(colour, p.shade(p.PINE, -0.1), FAR_WOOD_TINT * inside) if inside > 0 else colour
 
 
-def low_land_cell(i, j):
-    """The corners of the large cell of whole_low_land from grid column i and row j (both even), as a fan."""
-    def point(column, row):
-        return (2 * column / LAND_CELLS - 1, 0, 2 * row / LAND_CELLS - 1)
-
-    corners = [point(i, j), point(i, j + 2), point(i + 2, j + 2), point(i + 2, j)]
-    if i == LOW_LAND_FINE:
-        return [point(i, j + 1), *corners[1:], corners[0]]
-    return corners[1:] + corners[:1] if (i + j) // 2 % 2 else corners
+def low_land_cell(i, j, midpoints=True):
+    """The corners of the large cell of whole_low_land from grid column i and row j (both even), as a fan: with
+    `midpoints`, with the middle of each side that it shares with small cells, or with the far hills' first column."""
+    corners = [grid_point(i, j), grid_point(i, j + 2), grid_point(i + 2, j + 2), grid_point(i + 2, j)]
+    sides = [((i, j + 1), (i - 2, j)), ((i + 1, j + 2), (i, j + 2)), ((i + 2, j + 1), (i + 2, j)), ((i + 1, j), (i, j - 2))]
+    seams = {0: i == LOW_LAND_FAR, 2: i + 2 == LOW_LAND_FAR}
+    ring = []
+    for n, (corner, (middle, beside)) in enumerate(zip(corners, sides)):
+        ring.append(corner)
+        outside = not (0 <= beside[0] < LAND_CELLS and 0 <= beside[1] < LAND_CELLS) or beside[0] < LOW_LAND_FIRST
+        if midpoints and not outside and (seams.get(n, False) or not is_joined(*beside)):
+            ring.append(grid_point(*middle))
+    if len(ring) == 4:
+        return ring[1:] + ring[:1] if (i + j) // 2 % 2 else ring
+    # The fan starts at a side's middle, so that none of its faces lies along a side.
+    first = next(n for n, corner in enumerate(ring) if corner not in corners)
+    return ring[first:] + ring[:first]
 
 
 def low_land_height(x, z):
-    """The height of whole_low_land, on which the lowest quality's far trees stand: the land's own where its cells
-    are those of whole_land."""
+    """The height of whole_low_land, on which the lowest quality's trees and houses stand: the land's own behind its
+    first column."""
     def grid(position, middle):
         low, high = -1.0, 1.0
         for _ in range(40):
@@ -193,18 +242,13 @@ def low_land_height(x, z):
         return (low + 1) / 2 * LAND_CELLS
 
     column, row = grid(x, 70), grid(z, 65)
-    if column < LOW_LAND_FINE or not 0 <= row < LAND_CELLS:
+    if column < LOW_LAND_FIRST or not 0 <= row < LAND_CELLS:
         return height(x, z)
-    i = min(LOW_LAND_FINE + 2 * math.floor((column - LOW_LAND_FINE) / 2), LAND_CELLS - 2)
-    corners = [spread_land(corner) for corner in low_land_cell(i, 2 * math.floor(row / 2))]
-    for b, c in zip(corners[1:], corners[2:]):
-        a = corners[0]
-        area = (b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2])
-        wb = ((x - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (z - a[2])) / area
-        wc = ((b[0] - a[0]) * (z - a[2]) - (x - a[0]) * (b[2] - a[2])) / area
-        if wb >= -1e-9 and wc >= -1e-9 and wb + wc <= 1 + 1e-9:
-            return a[1] + wb * (b[1] - a[1]) + wc * (c[1] - a[1])
-    return height(x, z)
+    i = min(LOW_LAND_FIRST + 2 * math.floor((column - LOW_LAND_FIRST) / 2), LAND_CELLS - 2)
+    j = 2 * math.floor(row / 2)
+    fan = low_land_cell(i, j) if is_joined(i, j) else fine_cell(math.floor(column), math.floor(row))
+    found = on_fan([spread_land(corner) for corner in fan], x, z)
+    return height(x, z) if found is None else found
 
 
 def land(low=False):
@@ -761,20 +805,27 @@ class City:
             "house_slate": (lambda plain: town.house(p.SLATE, 2.2, 3.2, plain=plain), houses[1::3]),
             "house_tall": (lambda plain: town.house(p.shade(p.TILE, 0.15), 2, 2.4, plain=plain).scaled(1, 1.35, 1), houses[2::3]),
         }
-        items = []
+        items, plain_items = [], []
+
+        def kind(name, fine, plain, spots, spread):
+            """A kind drawn from its fine model above the lowest quality, and from its plain one there, which stands
+            on that quality's own land (low_land_height): each level draws its own copies of a kind."""
+            placed = placements(spots, spread)
+            path = self.template(name, self.part(name, fine, PLACED, name="HM"))
+            items.append({"objName_Path": path, "additiveMode": True, "instance_h": placed, "instance_m": placed,
+                          "instance_l": []})
+            path = self.template(name + "_low", self.part(name + "_low", plain, LOW_PLACED, name="L"))
+            plain_items.append({"objName_Path": path, "additiveMode": True, "instance_h": [], "instance_m": [],
+                                "instance_l": placements(spots, spread, low_land_height)})
+
         for name, (model, spots) in kinds.items():
             # The lowest quality draws each house plain, in a third of the triangles.
-            fine = self.part(name, model(False).seen_from_above(ground=0), PLACED, name="HM")
-            plain = self.part(name + "_low", model(True).seen_from_above(ground=0), LOW_PLACED, name="L")
-            path = self.template(name, fine, plain)
-            items.append({"objName_Path": path, "instance_l": placements(spots, 0.1)})
+            kind(name, model(False).seen_from_above(ground=0), model(True).seen_from_above(ground=0), spots, 0.1)
 
         broad, pines = broadleaves_and_pines(trees)
         for name, colour, spots in (("oak", p.LEAF, broad[0::3] + broad[1::3]), ("maple", p.AUTUMN, broad[2::3])):
             plain = cylinder(0.2, 1.3, p.TIMBER, 4) + sphere(1.05, colour).moved(y=1.9)
-            fine = self.part(name, scenery.oak(1, colour, buried=False).seen_from_above(ground=0), PLACED, name="HM")
-            path = self.template(name, fine, self.part(name + "_low", plain, LOW_PLACED, name="L"))
-            items.append({"objName_Path": path, "instance_l": placements(spots, 0.16)})
+            kind(name, scenery.oak(1, colour, buried=False).seen_from_above(ground=0), plain, spots, 0.16)
         # The pines beyond the town, a quarter of a kilometre and more from the camera, have fewer sides.
         every = placements(pines, 0.2)
         # The lowest quality's stand on its own land, whose far cells are larger.
@@ -795,6 +846,8 @@ class City:
         plain = cone(1.0, 2.6, colour, 4).moved(y=0.5).scaled(0.85 + 0.35 * scatter(2)).grounded(1.5).seen_from_above()
         path = self.template("pine_low", self.part("pine_low", plain, LOW_PLACED, name="low"))
         items.append({"objName_Path": path, "additiveMode": True, "instance_h": [], "instance_m": [], "instance_l": fewer})
+        # The lowest quality's kinds come last, so that the other levels draw their kinds in the order that they did.
+        items += plain_items
 
         self.template("noinstancemodel", self.part("stand_by", copies(COTTAGE, houses) + copies(SPIRE, trees)))
         return items

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -216,8 +218,9 @@ TEST_F(CityTest, SceneryIsBatchedAndFollowsTheQualityAndTheZones) {
 // Lit by vertex, the lowest quality still reads the ground's lightmap at each pixel where a shadow lies, so that its
 // baked shadows keep the shapes that the middle quality shows, where light taken at the corners blurred them into the
 // land's facets. Elsewhere the lightmap holds only the sun on level ground, which the vertices work out. Its land has
-// the far hills' cells joined four into one, and the faces of the middle quality's land nearer the town, which the
-// lower half of the screen shows.
+// the far hills' cells joined four into one, and nearer the town the faces of the middle quality's land, but where
+// four of them lie flat, joined into one (the town's level ground, the flatter meadows), so that the lower half of the
+// screen shows the same shapes.
 TEST_F(CityTest, TheLowestQualityKeepsTheShapesOfTheBakedShadows) {
     constexpr int kAlone = 29;
     Transform& base = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/city_build_base/land");
@@ -242,8 +245,8 @@ TEST_F(CityTest, TheLowestQualityKeepsTheShapesOfTheBakedShadows) {
     EXPECT_LT(MeshTriangles(*base.Find("ground_low/ground_shaded")) * 3, MeshTriangles(*base.Find("ground")));
     const size_t lowTriangles =
         MeshTriangles(*base.Find("ground_low/ground_shaded")) + MeshTriangles(*base.Find("ground_low/ground_sunlit"));
-    EXPECT_LT(lowTriangles * 5, MeshTriangles(*base.Find("ground")) * 4);
-    EXPECT_GT(lowTriangles * 3, MeshTriangles(*base.Find("ground")) * 2);
+    EXPECT_LT(lowTriangles * 3, MeshTriangles(*base.Find("ground")) * 2);
+    EXPECT_GT(lowTriangles * 2, MeshTriangles(*base.Find("ground")));
     // The rows come bottom first.
     const size_t lowerHalf = middle.pixels.size() / 2;
     size_t apart = 0;
@@ -333,6 +336,58 @@ TEST_F(CityTest, TheLowestQualityShowsNoShadowOfATreeThatItDoesNotDraw) {
     const auto [keptAtLow, keptCovered] = shaded("ground_low/ground_shaded", kept);
     EXPECT_GT(keptCovered, leftCovered / 4);
     EXPECT_EQ(keptAtLow, keptCovered) << "of what the lowest quality draws";
+}
+
+// The lowest quality's houses and trees stand on the faces of its coarser land: no copy floats above them or sinks
+// into them by more than a copy is set in (0.2, which hides its foot).
+TEST_F(CityTest, TheLowestQualitysHousesAndTreesStandOnItsLand) {
+    Transform& land = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode/city_build_base/land");
+    // The heights of the faces of the shown land under a place, in buckets of 10 m.
+    const auto surfaces = [&](const std::vector<std::string>& parts) {
+        std::map<std::pair<int, int>, std::vector<std::array<Vector3, 3>>> buckets;
+        for (const std::string& part : parts) {
+            const Transform& at = *land.Find(part);
+            const MeshData& data = at.Owner().GetComponent<MeshRenderer>()->SharedMesh()->Data();
+            for (size_t corner = 0; corner + 2 < data.indices.size(); corner += 3) {
+                std::array<Vector3, 3> face;
+                for (size_t k = 0; k < 3; ++k) face[k] = at.TransformPoint(data.positions[data.indices[corner + k]]);
+                const auto [west, east] = std::minmax({face[0].x, face[1].x, face[2].x});
+                const auto [south, north] = std::minmax({face[0].z, face[1].z, face[2].z});
+                for (int x = static_cast<int>(std::floor(west / 10)); x <= static_cast<int>(std::floor(east / 10)); ++x)
+                    for (int z = static_cast<int>(std::floor(south / 10));
+                         z <= static_cast<int>(std::floor(north / 10)); ++z)
+                        buckets[{x, z}].push_back(face);
+            }
+        }
+        return buckets;
+    };
+    const auto heightsUnder = [](const auto& buckets, float x, float z) {
+        std::vector<float> heights;
+        const auto found = buckets.find({static_cast<int>(std::floor(x / 10)), static_cast<int>(std::floor(z / 10))});
+        if (found == buckets.end()) return heights;
+        for (const auto& [a, b, c] : found->second) {
+            const float area = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+            if (std::abs(area) < 1e-6f) continue;
+            const float wb = ((x - a.x) * (c.z - a.z) - (c.x - a.x) * (z - a.z)) / area;
+            const float wc = ((b.x - a.x) * (z - a.z) - (x - a.x) * (b.z - a.z)) / area;
+            if (wb >= -1e-4f && wc >= -1e-4f && wb + wc <= 1 + 1e-4f)
+                heights.push_back(a.y + wb * (b.y - a.y) + wc * (c.y - a.y));
+        }
+        return heights;
+    };
+    game.RunScript("LuaHelper.ChangeQuality(0) GameEvent.OnEvent(Event.QUALITY_CHANGED, 0) Driver.Frames(2)");
+    const auto buckets = surfaces({"ground_low/ground_shaded", "ground_low/ground_sunlit"});
+    size_t feet = 0, off = 0;
+    for (const DrawMeshInstancingData& batch : MainCityDynamicRender::Instance().Batches())
+        for (const Matrix4& place : batch.matrix) {
+            const std::vector<float> heights = heightsUnder(buckets, place[3].x, place[3].z);
+            if (heights.empty()) continue;
+            ++feet;
+            const float foot = place[3].y + 0.2f;
+            off += std::ranges::none_of(heights, [&](float height) { return std::abs(height - foot) < 0.05f; });
+        }
+    EXPECT_GT(feet, 100u);
+    EXPECT_EQ(off, 0u);
 }
 
 // The lowest quality has no mirror that draws the sky first, so there the sky writes its depth: once the camera stands
