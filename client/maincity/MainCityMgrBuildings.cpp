@@ -47,7 +47,9 @@ void MainCityMgr::HightLightBuild(SceneObject& object, bool on, float duration) 
     if (on) Melvane::AudioManager::PlaySound(kClickSound);
     m_glow.ForgetEndedTweens();
     m_outerBuildings.StartGlow(object, on, duration);
-    for (const Handle<Renderer>& renderer : object.GetComponentsInChildren<Renderer>()) {
+    // What lights up is what shows. What fades is all that glows: a level chosen meanwhile may have hidden a lit
+    // variant, which would glow for good once a level showed it again.
+    for (const Handle<Renderer>& renderer : object.GetComponentsInChildren<Renderer>(!on)) {
         if (on) {
             m_glow.LightUp(*renderer, duration);
         } else {
