@@ -53,6 +53,11 @@ BuildingGlow::MaterialPointer BuildingGlow::GetHightLightMat(const MaterialPoint
     return copy;
 }
 
+BuildingGlow::MaterialPointer BuildingGlow::CopyOf(const MaterialPointer& material) const {
+    const auto copy = mDicHightLightMats.find(material);
+    return copy == mDicHightLightMats.end() ? nullptr : copy->second;
+}
+
 void BuildingGlow::LightUp(Engine::Renderer& renderer, float duration) {
     std::vector<MaterialPointer> materials = renderer.SharedMaterials();
     dicMRMat.try_emplace(renderer, materials);

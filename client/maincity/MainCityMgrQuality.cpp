@@ -114,17 +114,22 @@ void MainCityMgr::SetQualityTextures(const MaterialPointer& material, QualityEnu
     const auto textures = sceneSetings->normalMats.find(material->Name());
     if (textures == sceneSetings->normalMats.end()) return;
     if (!IsHigh(quality)) ++m_qualityTexturesDropped;
+    // A building that glows shows a copy of the material, which takes the level's textures with it.
+    const auto set = [this, material](const std::string& property, const std::shared_ptr<ImageTexture>& texture) {
+        material->SetTexture(property, texture);
+        if (const MaterialPointer copy = m_glow.CopyOf(material)) copy->SetTexture(property, texture);
+    };
     for (const auto& entry : textures->second) {
         if (!IsHigh(quality)) {
-            material->SetTexture(entry.first, nullptr);
+            set(entry.first, nullptr);
             continue;
         }
         // A texture that answers after the quality dropped below High would bring it back.
-        const auto arrive = [this, material, entry, visit = cityLifeRefObject,
+        const auto arrive = [this, set, entry, visit = cityLifeRefObject,
                              asked = m_qualityTexturesDropped](std::shared_ptr<ImageTexture> texture) {
             if (!visit || asked != m_qualityTexturesDropped) return;
             if (!texture) return Debug::LogError(entry.second + "  加载失败!");
-            material->SetTexture(entry.first, std::move(texture));
+            set(entry.first, texture);
         };
         // Called back once, also when a version without the texture refuses the read. The visit holds each bundle
         // once, however often the level changes.

@@ -692,6 +692,37 @@ TEST_F(CityDetailsTest, SnowfallsAskedForAgainAndAgainHoldTheirBundleOnce) {
     EXPECT_EQ(bundle->LifeRefCount(), holds);
 }
 
+// A picked building glows through copies of its materials, made once a visit. They follow the level's textures as
+// their materials do: a copy made at Low has the High texture once High is chosen, and loses it again below High.
+TEST_F(CityDetailsTest, AGlowingBuildingShowsTheTexturesOfTheLevelChosen) {
+    SetQuality(0);
+    const auto [fixture, look] = HighTextured("fixture_glowing", "Art/Badge/pattern_star");
+    const Handle<Renderer> renderer = fixture->GetComponent<Renderer>();
+    const auto glowing = Building("keep/HM").GetComponent<Renderer>()->SharedMaterial()->Clone();
+    glowing->SetName("fixture_glowing");
+    renderer->SetSharedMaterial(glowing);
+    City().GetNormalMat(*fixture);
+    const auto pick = [&](bool on) {
+        City().HightLightBuild(*fixture, on, 0.1f);
+        game.GetPilot().Frames(10);
+    };
+    pick(true);
+    const auto copy = renderer->SharedMaterial();
+    ASSERT_NE(copy, glowing);
+    pick(false);
+    ASSERT_EQ(renderer->SharedMaterial(), glowing);
+
+    SetQuality(2);
+    ASSERT_TRUE(glowing->GetTexture("_DetailTex"));
+    pick(true);
+    ASSERT_EQ(renderer->SharedMaterial(), copy);
+    EXPECT_EQ(copy->GetTexture("_DetailTex"), glowing->GetTexture("_DetailTex"));
+    SetQuality(1);
+    EXPECT_FALSE(copy->GetTexture("_DetailTex"));
+    pick(false);
+    fixture->Destroy();
+}
+
 TEST_F(CityDetailsTest, AHighTextureThatAnswersAfterTheQualityDroppedBelowHighStaysAway) {
     const std::string detail = "Art/Badge/pattern_star";
     SetQuality(2);
