@@ -821,6 +821,22 @@ TEST_F(CityTest, ABuildingPickedAgainWhileItsGlowFadesGlowsOn) {
     EXPECT_EQ(keep->SharedMaterial(), own);
 }
 
+// What a building is given between two glows, as a texture of its own, is what the second glow gives back when it
+// fades, not what the building had before the first.
+TEST_F(CityTest, ABuildingGivenATextureBetweenTwoGlowsKeepsIt) {
+    const Handle<Renderer> keep = Part("keep/HM").GetComponent<Renderer>();
+    const auto pickAndLetGo = [&] {
+        game.RunScript("City.Select(City.buildings.keep) Driver.Frames(15) City.Select(nil) Driver.Frames(20)");
+    };
+    pickAndLetGo();
+    game.RunScript(
+        "LuaHelper.SetMaterialTexture(City.buildings.keep.object, 'Art/Badge/pattern_star') Driver.Frames(5)");
+    const auto given = keep->SharedMaterial();
+    ASSERT_EQ(given->MainTexture()->Name(), "pattern_star");
+    pickAndLetGo();
+    EXPECT_EQ(keep->SharedMaterial(), given);
+}
+
 // A level chosen while a building glows may hide the variant that was lit, as Low hides the keep's "HM" and High its
 // "L". Let go then, the hidden variant fades too, and shows its own materials when a level shows it again, rather
 // than glowing for good.
