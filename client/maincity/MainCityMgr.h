@@ -156,6 +156,8 @@ private:
     OuterBuildings m_outerBuildings;
 
     BuildingGlow m_glow;
+    /// The timer that puts out each base's rim light.
+    std::unordered_map<Engine::Handle<Engine::Transform>, int> m_rimLightEnds;
 };
 
 }  // namespace GameFramework

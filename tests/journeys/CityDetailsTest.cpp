@@ -126,6 +126,23 @@ protected:
     Driver::Game game{SampleGame(960, 540)};
 };
 
+// A base tapped again while its rim light shows stays lit for the second tap's time: the first tap's end cut it short.
+TEST_F(CityDetailsTest, ABaseTappedAgainWhileItsRimShowsStaysLitForTheSecondTap) {
+    const Handle<SceneObject> base = SceneObject::Create("fixture_base", City().cityBuildRoot->GetTransform());
+    const Handle<SceneObject> rim = SceneObject::Create("baseRimLight", base->GetTransform());
+    rim->SetActive(false);
+    // A frame is 1/30 s.
+    City().HightLightBase(*base, 1);
+    game.GetPilot().Frames(15);
+    ASSERT_TRUE(rim->ActiveSelf());
+    City().HightLightBase(*base, 1);
+    game.GetPilot().Frames(24);
+    EXPECT_TRUE(rim->ActiveSelf()) << "1.3 s after the first tap, 0.8 s after the second";
+    game.GetPilot().Frames(15);
+    EXPECT_FALSE(rim->ActiveSelf());
+    base->Destroy();
+}
+
 // A bar stands in the scene beside its building, so a layout turns and sizes it and leaves it where it was put.
 TEST_F(CityDetailsTest, AHealthBarFacesTheCameraAndStaysWhereItWasPut) {
     Transform& anchor = Building("keep/appoint/anchor");
