@@ -53,9 +53,17 @@ BuildingGlow::MaterialPointer BuildingGlow::GetHightLightMat(const MaterialPoint
     return copy;
 }
 
+BuildingGlow::MaterialPointer BuildingGlow::CopyOf(const MaterialPointer& material) const {
+    const auto copy = mDicHightLightMats.find(material);
+    return copy == mDicHightLightMats.end() ? nullptr : copy->second;
+}
+
 void BuildingGlow::LightUp(Engine::Renderer& renderer, float duration) {
     std::vector<MaterialPointer> materials = renderer.SharedMaterials();
-    dicMRMat.try_emplace(renderer, materials);
+    // Its own, unless it still shows copies, lit again before its fade ended: what the scripts gave it since an earlier
+    // glow is what the fade gives back.
+    if (std::ranges::none_of(materials, [this](const MaterialPointer& material) { return IsCopy(material); }))
+        dicMRMat.insert_or_assign(renderer, materials);
     ++m_lightUps[renderer];
     for (MaterialPointer& material : materials) {
         if (!material || !GlowOf(*material)) continue;

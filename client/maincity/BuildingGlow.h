@@ -19,19 +19,21 @@ namespace GameFramework {
 /// own materials back. The city controller holds it for its life; the renderers are the scene's.
 class BuildingGlow {
 public:
+    using MaterialPointer = std::shared_ptr<Engine::Material>;
+
     /// Callbacks owned by the glow end with it.
     Engine::Lifetime::Watcher Watch() const { return m_lifetime.Watch(); }
 
     void LightUp(Engine::Renderer& renderer, float duration);
     void FadeOut(Engine::Handle<Engine::Renderer> renderer, float duration);
+    /// The glowing copy of a shared material, or null while it has none.
+    MaterialPointer CopyOf(const MaterialPointer& material) const;
     /// Forgets the tweens that have ended.
     void ForgetEndedTweens();
     /// Stops every tween and forgets the copies and the materials they replaced.
     void Clear();
 
 private:
-    using MaterialPointer = std::shared_ptr<Engine::Material>;
-
     bool IsCopy(const MaterialPointer& material) const;
     MaterialPointer GetHightLightMat(const MaterialPointer& material);
 

@@ -340,6 +340,8 @@ void MainCityMgr::OnHideScene() {
 void MainCityMgr::OnLeaveScene() {
     m_steps.Stop();
     m_glow.Clear();
+    // Their timers still put the rims out; the next visit's taps start their own.
+    m_rimLightEnds.clear();
     EnableAfterEffectControl(false);
     // The main camera goes on drawing in the scenes that follow, which the city's bloom is not for.
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);

@@ -38,16 +38,23 @@ void MainCityMgr::HightLightBase(SceneObject& object, float duration) {
     const Handle<Transform> rim = object.GetTransform().Find("baseRimLight");
     if (!rim) return;
     rim->Owner().SetActive(true);
-    Timer::TimeTool::Instance()->Delay(duration, [rim] {
-        if (rim) rim->Owner().SetActive(false);
-    });
+    // A base tapped again while it shows is lit for the new tap's time, which the first one's end would cut short.
+    Timer::TimeTool& timers = *Timer::TimeTool::Instance();
+    int& end = m_rimLightEnds[rim];
+    if (end != 0) timers.RemoveTimeEvent(end);
+    end = timers.Delay(duration, {this, [this, rim] {
+                                      m_rimLightEnds.erase(rim);
+                                      if (rim) rim->Owner().SetActive(false);
+                                  }});
 }
 
 void MainCityMgr::HightLightBuild(SceneObject& object, bool on, float duration) {
     if (on) Melvane::AudioManager::PlaySound(kClickSound);
     m_glow.ForgetEndedTweens();
     m_outerBuildings.StartGlow(object, on, duration);
-    for (const Handle<Renderer>& renderer : object.GetComponentsInChildren<Renderer>()) {
+    // What lights up is what shows. What fades is all that glows: a level chosen meanwhile may have hidden a lit
+    // variant, which would glow for good once a level showed it again.
+    for (const Handle<Renderer>& renderer : object.GetComponentsInChildren<Renderer>(!on)) {
         if (on) {
             m_glow.LightUp(*renderer, duration);
         } else {

@@ -38,6 +38,10 @@ bool ShowsVariant(std::string_view name, QualityEnum quality) {
     return name == "HML" || name == "appoint";
 }
 
+bool IsLevelVariant(std::string_view name) {
+    return name == "H" || name == "HM" || name == "ML" || name == "L" || name == "HML";
+}
+
 }  // namespace
 
 void MainCityMgr::ChangeQuality(QualityEnum quality) {
@@ -72,16 +76,23 @@ void MainCityMgr::AddInnerBuildToCityChild(Transform& building) {
     building.SetParent(cityBuildRoot->GetTransform());
     GetNormalMat(building.Owner());
     mHMLBuildList.push_back(building);
+    // One placed once the city stands, as one just built, would show the model's own variants until the next change.
+    // Its other children wait for that change, as the scripts also place things without variants this way.
+    SwitchVariants(building, m_appliedQuality.value_or(DeviceQuality::Instance().GetCurrentQuality()), true);
+}
+
+void MainCityMgr::SwitchVariants(Transform& building, QualityEnum quality, bool levelsOnly) {
+    for (const Handle<Transform>& child : building.Children()) {
+        const std::string& name = child->Name();
+        if (name == "effect" || name == "skin_prop" || (levelsOnly && !IsLevelVariant(name))) continue;
+        child->Owner().SetActive(ShowsVariant(name, quality));
+    }
 }
 
 void MainCityMgr::SetHMLBuildQuality(QualityEnum quality) {
     std::erase(mHMLBuildList, nullptr);
     for (const Handle<Transform>& building : std::vector(mHMLBuildList)) {
-        if (!building) continue;
-        for (const Handle<Transform>& child : building->Children()) {
-            const std::string& name = child->Name();
-            if (name != "effect" && name != "skin_prop") child->Owner().SetActive(ShowsVariant(name, quality));
-        }
+        if (building) SwitchVariants(*building, quality, false);
     }
 }
 
@@ -114,17 +125,22 @@ void MainCityMgr::SetQualityTextures(const MaterialPointer& material, QualityEnu
     const auto textures = sceneSetings->normalMats.find(material->Name());
     if (textures == sceneSetings->normalMats.end()) return;
     if (!IsHigh(quality)) ++m_qualityTexturesDropped;
+    // A building that glows shows a copy of the material, which takes the level's textures with it.
+    const auto set = [this, material](const std::string& property, const std::shared_ptr<ImageTexture>& texture) {
+        material->SetTexture(property, texture);
+        if (const MaterialPointer copy = m_glow.CopyOf(material)) copy->SetTexture(property, texture);
+    };
     for (const auto& entry : textures->second) {
         if (!IsHigh(quality)) {
-            material->SetTexture(entry.first, nullptr);
+            set(entry.first, nullptr);
             continue;
         }
         // A texture that answers after the quality dropped below High would bring it back.
-        const auto arrive = [this, material, entry, visit = cityLifeRefObject,
+        const auto arrive = [this, set, entry, visit = cityLifeRefObject,
                              asked = m_qualityTexturesDropped](std::shared_ptr<ImageTexture> texture) {
             if (!visit || asked != m_qualityTexturesDropped) return;
             if (!texture) return Debug::LogError(entry.second + "  加载失败!");
-            material->SetTexture(entry.first, std::move(texture));
+            set(entry.first, texture);
         };
         // Called back once, also when a version without the texture refuses the read. The visit holds each bundle
         // once, however often the level changes.

@@ -126,6 +126,23 @@ protected:
     Driver::Game game{SampleGame(960, 540)};
 };
 
+// A base tapped again while its rim light shows stays lit for the second tap's time: the first tap's end cut it short.
+TEST_F(CityDetailsTest, ABaseTappedAgainWhileItsRimShowsStaysLitForTheSecondTap) {
+    const Handle<SceneObject> base = SceneObject::Create("fixture_base", City().cityBuildRoot->GetTransform());
+    const Handle<SceneObject> rim = SceneObject::Create("baseRimLight", base->GetTransform());
+    rim->SetActive(false);
+    // A frame is 1/30 s.
+    City().HightLightBase(*base, 1);
+    game.GetPilot().Frames(15);
+    ASSERT_TRUE(rim->ActiveSelf());
+    City().HightLightBase(*base, 1);
+    game.GetPilot().Frames(24);
+    EXPECT_TRUE(rim->ActiveSelf()) << "1.3 s after the first tap, 0.8 s after the second";
+    game.GetPilot().Frames(15);
+    EXPECT_FALSE(rim->ActiveSelf());
+    base->Destroy();
+}
+
 // A bar stands in the scene beside its building, so a layout turns and sizes it and leaves it where it was put.
 TEST_F(CityDetailsTest, AHealthBarFacesTheCameraAndStaysWhereItWasPut) {
     Transform& anchor = Building("keep/appoint/anchor");
@@ -556,6 +573,26 @@ TEST_F(CityDetailsTest, EachQualityShowsTheBuildingsVariantsNamedForIt) {
     building->Destroy();
 }
 
+// A building that the scripts place once the city stands, as one just built, shows the variants of the level chosen,
+// not the model's own until the player next chooses one.
+TEST_F(CityDetailsTest, ABuildingPlacedOnceTheCityStandsShowsTheVariantsOfTheLevel) {
+    const std::pair<int, std::string> cases[] = {{0, "ML L HML appoint "}, {2, "HM HML H appoint "}};
+    for (const auto& [level, shown] : cases) {
+        SetQuality(level);
+        game.GetPilot().Frames(2);
+        const Handle<SceneObject> building = SceneObject::Create("built");
+        const std::vector<std::string> names{"HM", "ML", "L", "HML", "H", "appoint"};
+        for (const std::string& name : names) SceneObject::Create(name, building->GetTransform());
+        Tool::LuaHelper::AddInnerBuildToCityChild(building->GetTransform());
+        std::string active;
+        for (const std::string& name : names) {
+            if (building->GetTransform().Find(name)->Owner().ActiveSelf()) active += name + " ";
+        }
+        EXPECT_EQ(active, shown) << level;
+        building->Destroy();
+    }
+}
+
 // A quality chosen while another scene lay over the city, as the settings allow in every scene, reaches the city's
 // buildings and scenery when it shows again.
 TEST_F(CityDetailsTest, AQualityChosenWhileTheCityLayHiddenReachesItWhenItShowsAgain) {
@@ -690,6 +727,37 @@ TEST_F(CityDetailsTest, SnowfallsAskedForAgainAndAgainHoldTheirBundleOnce) {
     }
     EXPECT_TRUE(View().GetTransform().Find("sfx_world_snow"));
     EXPECT_EQ(bundle->LifeRefCount(), holds);
+}
+
+// A picked building glows through copies of its materials, made once a visit. They follow the level's textures as
+// their materials do: a copy made at Low has the High texture once High is chosen, and loses it again below High.
+TEST_F(CityDetailsTest, AGlowingBuildingShowsTheTexturesOfTheLevelChosen) {
+    SetQuality(0);
+    const auto [fixture, look] = HighTextured("fixture_glowing", "Art/Badge/pattern_star");
+    const Handle<Renderer> renderer = fixture->GetComponent<Renderer>();
+    const auto glowing = Building("keep/HM").GetComponent<Renderer>()->SharedMaterial()->Clone();
+    glowing->SetName("fixture_glowing");
+    renderer->SetSharedMaterial(glowing);
+    City().GetNormalMat(*fixture);
+    const auto pick = [&](bool on) {
+        City().HightLightBuild(*fixture, on, 0.1f);
+        game.GetPilot().Frames(10);
+    };
+    pick(true);
+    const auto copy = renderer->SharedMaterial();
+    ASSERT_NE(copy, glowing);
+    pick(false);
+    ASSERT_EQ(renderer->SharedMaterial(), glowing);
+
+    SetQuality(2);
+    ASSERT_TRUE(glowing->GetTexture("_DetailTex"));
+    pick(true);
+    ASSERT_EQ(renderer->SharedMaterial(), copy);
+    EXPECT_EQ(copy->GetTexture("_DetailTex"), glowing->GetTexture("_DetailTex"));
+    SetQuality(1);
+    EXPECT_FALSE(copy->GetTexture("_DetailTex"));
+    pick(false);
+    fixture->Destroy();
 }
 
 TEST_F(CityDetailsTest, AHighTextureThatAnswersAfterTheQualityDroppedBelowHighStaysAway) {

@@ -876,6 +876,50 @@ TEST_F(CityTest, ABuildingPickedAgainWhileItsGlowFadesGlowsOn) {
     EXPECT_EQ(keep->SharedMaterial(), own);
 }
 
+// What a building is given between two glows, as a texture of its own, is what the second glow gives back when it
+// fades, not what the building had before the first.
+TEST_F(CityTest, ABuildingGivenATextureBetweenTwoGlowsKeepsIt) {
+    const Handle<Renderer> keep = Part("keep/HM").GetComponent<Renderer>();
+    const auto pickAndLetGo = [&] {
+        game.RunScript("City.Select(City.buildings.keep) Driver.Frames(15) City.Select(nil) Driver.Frames(20)");
+    };
+    pickAndLetGo();
+    game.RunScript(
+        "LuaHelper.SetMaterialTexture(City.buildings.keep.object, 'Art/Badge/pattern_star') Driver.Frames(5)");
+    const auto given = keep->SharedMaterial();
+    ASSERT_EQ(given->MainTexture()->Name(), "pattern_star");
+    pickAndLetGo();
+    EXPECT_EQ(keep->SharedMaterial(), given);
+}
+
+// A level chosen while a building glows may hide the variant that was lit, as Low hides the keep's "HM" and High its
+// "L". Let go then, the hidden variant fades too, and shows its own materials when a level shows it again, rather
+// than glowing for good.
+TEST_F(CityTest, AVariantThatTheQualityHidWhileItGlowedGlowsNoMoreOnceShownAgain) {
+    const std::pair<int, const char*> cases[] = {{2, "keep/HM"}, {0, "keep/L"}};
+    for (const auto& [lit, variant] : cases) {
+        const Handle<Renderer> renderer = Part(variant).GetComponent<Renderer>();
+        const auto own = renderer->SharedMaterial();
+        game.RunScript(fmt::format(R"(
+            local function Level(level)
+                LuaHelper.ChangeQuality(level)
+                GameEvent.OnEvent(Event.QUALITY_CHANGED, level)
+                Driver.Frames(3)
+            end
+            Level({0})
+            City.Select(City.buildings.keep)
+            Driver.Frames(15)
+            Level({1})
+            City.Select(nil)
+            Driver.Frames(20)
+            Level({0}))",
+                                   lit, 2 - lit));
+        ASSERT_TRUE(Part(variant).Owner().ActiveInHierarchy()) << variant;
+        EXPECT_EQ(renderer->SharedMaterial(), own) << variant;
+        EXPECT_EQ(renderer->SharedMaterial()->GetFloat("_GlowIntensity"), 0) << variant;
+    }
+}
+
 // Farms that the scripts add or take away while one is picked build the farms' batch again: the picked farm glows on
 // in its new place there, and no other farm takes its glow, whether its glow was still rising or had risen.
 TEST_F(CityTest, APickedFarmGlowsOnWhenAnotherFarmComesOrGoes) {
