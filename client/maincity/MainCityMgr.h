@@ -74,8 +74,7 @@ public:
     void ResetQuality();
     /// Fits an object's materials to the device, and notes those that have textures for the higher qualities.
     void GetNormalMat(Engine::SceneObject& object);
-    /// Its children are variants named after their quality levels: those are switched to the level that the city shows
-    /// now, and all of them at every change.
+    /// Its children are variants named after their quality levels. They are switched at the next change, not now.
     void AddInnerBuildToCityChild(Engine::Transform& building);
 
     // Outer buildings and highlights: MainCityMgrBuildings.cpp; the batches are an `OuterBuildings`, the glow of a
@@ -122,8 +121,6 @@ private:
     void SetNormalMatQuality(QualityEnum quality);
     void SetQualityTextures(const MaterialPointer& material, QualityEnum quality);
     void SetHMLBuildQuality(QualityEnum quality);
-    /// `levelsOnly` leaves alone the children that are named after no level.
-    static void SwitchVariants(Engine::Transform& building, QualityEnum quality, bool levelsOnly);
 
     static inline std::weak_ptr<MainCityMgr> m_instance;
 

@@ -38,10 +38,6 @@ bool ShowsVariant(std::string_view name, QualityEnum quality) {
     return name == "HML" || name == "appoint";
 }
 
-bool IsLevelVariant(std::string_view name) {
-    return name == "H" || name == "HM" || name == "ML" || name == "L" || name == "HML";
-}
-
 }  // namespace
 
 void MainCityMgr::ChangeQuality(QualityEnum quality) {
@@ -76,23 +72,16 @@ void MainCityMgr::AddInnerBuildToCityChild(Transform& building) {
     building.SetParent(cityBuildRoot->GetTransform());
     GetNormalMat(building.Owner());
     mHMLBuildList.push_back(building);
-    // One placed once the city stands, as one just built, would show the model's own variants until the next change.
-    // Its other children wait for that change, as the scripts also place things without variants this way.
-    SwitchVariants(building, m_appliedQuality.value_or(DeviceQuality::Instance().GetCurrentQuality()), true);
-}
-
-void MainCityMgr::SwitchVariants(Transform& building, QualityEnum quality, bool levelsOnly) {
-    for (const Handle<Transform>& child : building.Children()) {
-        const std::string& name = child->Name();
-        if (name == "effect" || name == "skin_prop" || (levelsOnly && !IsLevelVariant(name))) continue;
-        child->Owner().SetActive(ShowsVariant(name, quality));
-    }
 }
 
 void MainCityMgr::SetHMLBuildQuality(QualityEnum quality) {
     std::erase(mHMLBuildList, nullptr);
     for (const Handle<Transform>& building : std::vector(mHMLBuildList)) {
-        if (building) SwitchVariants(*building, quality, false);
+        if (!building) continue;
+        for (const Handle<Transform>& child : building->Children()) {
+            const std::string& name = child->Name();
+            if (name != "effect" && name != "skin_prop") child->Owner().SetActive(ShowsVariant(name, quality));
+        }
     }
 }
 

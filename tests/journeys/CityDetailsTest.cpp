@@ -573,26 +573,6 @@ TEST_F(CityDetailsTest, EachQualityShowsTheBuildingsVariantsNamedForIt) {
     building->Destroy();
 }
 
-// A building that the scripts place once the city stands, as one just built, shows the variants of the level chosen,
-// not the model's own until the player next chooses one.
-TEST_F(CityDetailsTest, ABuildingPlacedOnceTheCityStandsShowsTheVariantsOfTheLevel) {
-    const std::pair<int, std::string> cases[] = {{0, "ML L HML appoint "}, {2, "HM HML H appoint "}};
-    for (const auto& [level, shown] : cases) {
-        SetQuality(level);
-        game.GetPilot().Frames(2);
-        const Handle<SceneObject> building = SceneObject::Create("built");
-        const std::vector<std::string> names{"HM", "ML", "L", "HML", "H", "appoint"};
-        for (const std::string& name : names) SceneObject::Create(name, building->GetTransform());
-        Tool::LuaHelper::AddInnerBuildToCityChild(building->GetTransform());
-        std::string active;
-        for (const std::string& name : names) {
-            if (building->GetTransform().Find(name)->Owner().ActiveSelf()) active += name + " ";
-        }
-        EXPECT_EQ(active, shown) << level;
-        building->Destroy();
-    }
-}
-
 // A quality chosen while another scene lay over the city, as the settings allow in every scene, reaches the city's
 // buildings and scenery when it shows again.
 TEST_F(CityDetailsTest, AQualityChosenWhileTheCityLayHiddenReachesItWhenItShowsAgain) {
