@@ -122,8 +122,7 @@ void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/)
     // Even this read may answer after the scene was left; and one set is all a show stands on.
     if (!AdoptSet(instance, m_leftScene, kShowSetPath)) return;
     if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {
-        _avatarBloom = camera->Owner().GetComponent<AvatarBloom>();
-        if (!_avatarBloom) _avatarBloom = camera->Owner().AddComponent<AvatarBloom>();
+        _avatarBloom = camera->Owner().GetOrAddComponent<AvatarBloom>();
     }
     FitShowCamera();
     m_RotateAround = Child(instance, "roundPoint");
