@@ -331,7 +331,7 @@ void CharacterShow::onTimeLineLoaded(Handle<SceneObject> timeLine, int /*reqID*/
 }
 
 void CharacterShow::TellCharacterLoaded() {
-    Engine::Log::Guard([] { Util::RaiseLuaEvent("C_CHARACTER_LOAD_COMPLETE"); });
+    Util::TellScripts("C_CHARACTER_LOAD_COMPLETE");
 }
 
 Handle<Transform> CharacterShow::GetBodyTransform() {
