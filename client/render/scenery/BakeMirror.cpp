@@ -53,10 +53,6 @@ void RenderWithoutShadows(Camera& camera) {
     lighting.shadows = shadows;
 }
 
-bool Mirrors(QualityEnum quality) {
-    return quality == QualityEnum::High || quality == QualityEnum::Perfect;
-}
-
 }  // namespace
 
 void BakeMirror::Reflect(Fields& fields) {
@@ -83,7 +79,7 @@ void BakeMirror::ChangeQuality(QualityEnum quality) {
     // Switching off waits for the next render, which also unbinds the texture. The reflection camera stays disabled
     // even when switching on: an enabled camera renders by itself every frame, where its mirrored view would be
     // drawn with the faces the wrong way round; it renders only from the render hook.
-    isEnable = Mirrors(quality);
+    isEnable = IsHighOrPerfect(quality);
 }
 
 void BakeMirror::SetSeaColor() {
