@@ -35,10 +35,6 @@ constexpr int kReflectionSamples = 2;
 /// How far the water's waves move what it samples of the reflection, in fractions of the screen, and some more.
 constexpr float kWaveReach = 0.02f;
 
-float Sign(float value) {
-    return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f;
-}
-
 /// Renders a camera without the sun's real-time shadows. The waves break up a reflection too much for them to show,
 /// and a map of the reflected view would cost as much as the scene camera's own.
 void RenderWithoutShadows(Camera& camera) {
@@ -132,7 +128,7 @@ Matrix4 BakeMirror::ReflectionMatrix(const Vector4& plane) {
 }
 
 Matrix4 BakeMirror::ObliqueProjection(Matrix4 projection, const Vector4& clipPlane) {
-    const Vector4 corner = glm::inverse(projection) * Vector4(Sign(clipPlane.x), Sign(clipPlane.y), 1, 1);
+    const Vector4 corner = glm::inverse(projection) * Vector4(glm::sign(clipPlane.x), glm::sign(clipPlane.y), 1, 1);
     const Vector4 scaled = clipPlane * (2.0f / glm::dot(clipPlane, corner));
     // glm is column-major: element [column][2] is the third row.
     for (int column = 0; column < 4; ++column) projection[column][2] = scaled[column] - projection[column][3];
