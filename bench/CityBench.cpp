@@ -10,6 +10,7 @@
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/journey/Journey.h"
 #include "tools/driver/Game.h"
 
 namespace {
@@ -23,21 +24,6 @@ constexpr int kLow = 0;
 constexpr int kMiddle = 1;
 constexpr int kHigh = 2;
 
-/// This executable's build folder, which lies in the source folder.
-std::filesystem::path BuildFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
-
-std::filesystem::path SampleRelease() {
-    return BuildFolder() / "sample/release";
-}
-
-Driver::GameOptions GameAt1280() {
-    return {.release = SampleRelease(),
-            .tour = BuildFolder().parent_path().parent_path() / "sample/tour",
-            .application = Driver::Pilot::Headless(1280, 720)};
-}
-
 /// As the settings window does it, so that the scene's scripts take their shadows for the level.
 void ChangeQuality(int level) {
     const std::string text = std::to_string(level);
@@ -48,8 +34,9 @@ void ChangeQuality(int level) {
 /// The sample city at a quality level, with its parade ground filled up to so many soldiers and so many name plates.
 template <int kLevel>
 void CityAt(benchmark::State& state) {
-    if (!std::filesystem::exists(SampleRelease())) return state.SkipWithError("the sample is not packed");
-    Driver::Game game(GameAt1280());
+    const Driver::GameOptions options = Testing::SampleGame(1280, 720);
+    if (!std::filesystem::exists(options.release)) return state.SkipWithError("the sample is not packed");
+    Driver::Game game(options);
     game.LogIn();
     game.Visit("city");
     ChangeQuality(kLevel);
@@ -80,8 +67,9 @@ void CityAt(benchmark::State& state) {
 
 /// The lord's display, the slowest screen in a window, at Middle.
 void LordFrame(benchmark::State& state) {
-    if (!std::filesystem::exists(SampleRelease())) return state.SkipWithError("the sample is not packed");
-    Driver::Game game(GameAt1280());
+    const Driver::GameOptions options = Testing::SampleGame(1280, 720);
+    if (!std::filesystem::exists(options.release)) return state.SkipWithError("the sample is not packed");
+    Driver::Game game(options);
     game.LogIn();
     ChangeQuality(kMiddle);
     game.Visit("lord");

@@ -20,7 +20,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
-#include "tests/support/common/Folders.h"
+#include "tests/support/journey/Journey.h"
 #include "tools/driver/Game.h"
 
 // The world map of the sample, played by the whole client against its stand-in services.
@@ -38,11 +38,7 @@ constexpr int kPanFrames = 40;
 
 /// Logged in and on a quiet world map, with nothing of the server's: what stands there is the benchmark's.
 std::unique_ptr<Driver::Game> EnterWorld(int width, int height, const std::string& suffix = {}) {
-    Log::SetEcho(Log::Echo::Problems);
-    auto game =
-        std::make_unique<Driver::Game>(Driver::GameOptions{.release = Testing::BuildFolder() / "sample/release",
-                                                           .tour = Testing::SourceFolder() / "sample/tour",
-                                                           .application = Driver::Pilot::Headless(width, height)});
+    auto game = std::make_unique<Driver::Game>(Testing::SampleGame(width, height));
     game->LogIn();
     if (!suffix.empty()) {
         game->RunScript(

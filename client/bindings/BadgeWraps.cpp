@@ -72,10 +72,8 @@ const Wrap kWrap("GameFramework.Tool", "LuaEngineCompomentHelp", &Register);
 namespace {
 
 const LuaHelperTheme kEngineHelp([](ScopeBinder helper) {
-    helper.Function("AddLuaEngineCompomentHelp", [](Handle<SceneObject> target) {
-        Handle<LuaEngineCompomentHelp> help = target->GetComponent<LuaEngineCompomentHelp>();
-        return help ? help : target->AddComponent<LuaEngineCompomentHelp>();
-    });
+    helper.Function("AddLuaEngineCompomentHelp",
+                    [](Handle<SceneObject> target) { return target->GetOrAddComponent<LuaEngineCompomentHelp>(); });
 });
 
 }  // namespace

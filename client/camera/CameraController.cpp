@@ -37,14 +37,6 @@ namespace {
 constexpr int kDraggingFrameRate = 60;
 constexpr int kRestingFrameRate = 30;
 
-/// Tells the scripts of a gesture from inside the input controller's frame. A handler's error is reported and goes no
-/// further: the touch camera hears the gesture after the scripts, and a drag whose start or stop it missed would stand
-/// still or never end.
-template <class... Args>
-void TellScripts(LuaEventConst event, const Args&... args) {
-    Log::Guard([&] { Util::RaiseLuaEvent(event, args...); });
-}
-
 void SetLens(Camera& camera, float nearClip, float farClip, std::initializer_list<std::string_view> layers) {
     camera.SetNearClip(nearClip);
     camera.SetFarClip(farClip);
@@ -348,31 +340,34 @@ void CameraController::SwitchToNormalMode() {
 void CameraController::OnInputClick(Vector3 screenPos, bool, bool) {
     if (!m_mainCamera || !m_mainCamera->Enabled()) return;
     // Told first, and the tap reaches the scene whatever the scripts' handler does.
-    TellScripts(LuaEventConst::CHAT_VIEW_CLOSE);
+    Util::TellScripts(LuaEventConst::CHAT_VIEW_CLOSE);
     const auto hit = Physics::Raycast(m_mainCamera->ScreenPointToRay(Vector2(screenPos)));
     if (hit) SceneManager::Instance()->OnSceneTap(hit->collider->Owner());
 }
 
+// Gestures are told from inside the input controller's frame, where a handler's error must go no further: the touch
+// camera hears the gesture after the scripts, and a drag whose start or stop it missed would stand still or never end.
 void CameraController::OnDragStart(Vector3, bool) {
-    TellScripts(LuaEventConst::ON_DRAG_START);
+    Util::TellScripts(LuaEventConst::ON_DRAG_START);
 }
 
 void CameraController::OnDragStop(Vector3 position, Vector3 momentum) {
-    TellScripts(LuaEventConst::ON_DRAG_STOP, position, momentum);
+    Util::TellScripts(LuaEventConst::ON_DRAG_STOP, position, momentum);
 }
 
 void CameraController::OnPinchStart(Vector3, float) {
-    TellScripts(LuaEventConst::ON_PINCH_START);
+    Util::TellScripts(LuaEventConst::ON_PINCH_START);
 }
 
 void CameraController::OnPinchStop() {
-    TellScripts(LuaEventConst::ON_PINCH_STOP);
+    Util::TellScripts(LuaEventConst::ON_PINCH_STOP);
 }
 
 void CameraController::OnCameraZoomChanged(float zoom) {
     const auto game = GameManager::Instance();
     // Told from the middle of the touch camera's step, which must go on whatever the scripts' handler does.
-    if (game && game->m_gameState == GAME_STATE::GAMING) TellScripts(LuaEventConst::MAIN_CITY_CAMERA_ZOOMING, zoom);
+    if (game && game->m_gameState == GAME_STATE::GAMING)
+        Util::TellScripts(LuaEventConst::MAIN_CITY_CAMERA_ZOOMING, zoom);
 }
 
 void CameraController::OnIdleZoomChange(float idleTime, float progress) {

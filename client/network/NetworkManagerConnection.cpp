@@ -193,7 +193,7 @@ void NetworkManager::OnReconnectResponse(const MessagePtr& message) {
     UpdatePlayer(*response);
     reconnectTimes = 0;
     gameManager()->ChangeLoginState(LOGIN_STATE::LOGINED);
-    Engine::Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::ON_GAME_RECONNECT); });
+    Util::TellScripts(LuaEventConst::ON_GAME_RECONNECT);
     StartPingWork();
     Agent::SDKAgent::Instance().TriggerLoginAdvertEvent();
 }

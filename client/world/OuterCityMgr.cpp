@@ -66,7 +66,7 @@ void OuterCityMgr::InitHudNode() {
     m_parentNodeGObj->AddComponent<Gui::Panel>();
     // Told from the middle of the entry, which must go on whatever the scripts' handler does, or the player would stay
     // on the loading screen.
-    Log::Guard([node = m_parentNodeGObj] { Util::RaiseLuaEvent(LuaEventConst::HUD_MANAGER_INIT, node); });
+    Util::TellScripts(LuaEventConst::HUD_MANAGER_INIT, m_parentNodeGObj);
 }
 
 void OuterCityMgr::CreateTerrain() {
@@ -74,7 +74,7 @@ void OuterCityMgr::CreateTerrain() {
     const auto map = outerCityMap = std::make_shared<OuterCityMap>(dataMgr, visionMgr);
     map->SetGroundSideTileIds(GROUND_SIDE_TILE_IDS);
     // Also from the middle of the entry.
-    Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::OUTER_CITY_CAMREA_READY); });
+    Util::TellScripts(LuaEventConst::OUTER_CITY_CAMREA_READY);
     if (map != outerCityMap) return;
     visionMgr->outerCityMap = map;
     if (tileMapBinary) return SetUpTerrain();
@@ -207,7 +207,7 @@ void OuterCityMgr::ChangeWeather(int weatherEnum) {
 
 void OuterCityMgr::OnLeaveScene() {
     // The leaving must go on whatever the scripts' handler does, or the next scene would never come.
-    Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::LEAVE_OUTER_SCENE_START); });
+    Util::TellScripts(LuaEventConst::LEAVE_OUTER_SCENE_START);
     if (const auto weather = Werther::WeatherSystem::Instance()) weather->LeaveOutCity();
     requestMarchGrid = 0;
     Tweens::StopAll(rootObj, true);

@@ -4,6 +4,7 @@
 
 #include "client/framework/events/LuaEventConst.h"
 #include "client/framework/events/LuaNotification.h"
+#include "engine/base/Log.h"
 #include "engine/script/LuaValue.h"
 
 /// Calls into the scripts. They may be made at any time: while no Lua state is ready they do nothing. A script error
@@ -23,6 +24,13 @@ Engine::Script::LuaValues CallMethod(std::string_view function, const Args&... a
 template <class Id, class... Args>
 void RaiseLuaEvent(const Id& event, const Args&... args) {
     CallMethod(LuaNotification::luaEventDispatcher, event, args...);
+}
+
+/// Raises the event on behalf of a step that must go on whatever the scripts do: what a handler throws is logged and
+/// goes no further. False when it threw.
+template <class Id, class... Args>
+bool TellScripts(const Id& event, const Args&... args) {
+    return Engine::Log::Guard([&] { RaiseLuaEvent(event, args...); });
 }
 
 }  // namespace GameFramework::Util

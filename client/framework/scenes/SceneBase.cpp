@@ -23,13 +23,6 @@ void ListenOnce(EventConst report, const Action& handler) {
     EventDispatch::Instance().AddEvent(report, handler);
 }
 
-/// Tells the scripts of a step. One that fails to hear it must not keep this scene from entering, nor the scenes that
-/// leave with it from being asked to. False when it failed.
-template <class... Args>
-bool Tell(LuaEventConst event, const Args&... args) {
-    return Engine::Log::Guard([&] { Util::RaiseLuaEvent(event, args...); });
-}
-
 }  // namespace
 
 void SceneBase::SetLoadingDetailType(int detail) {
@@ -53,13 +46,15 @@ void SceneBase::EnterScene(Action onComplete, LoadSceneMode mode) {
     OnPreEnterScene();
     AskForInitData();
     const std::uint32_t step = ++m_steps;
+    // Scripts that fail to hear a step must not keep this scene from entering, nor the scenes that leave with it from
+    // being asked to.
     bool heard;
     if (sceneHided) {
         OnShowScene();
-        heard = Tell(LuaEventConst::SCENE_SHOW, sceneType, mode);
+        heard = Util::TellScripts(LuaEventConst::SCENE_SHOW, sceneType, mode);
     } else {
         OnEnterScene();
-        heard = Tell(LuaEventConst::SCENE_ENTER, sceneType, mode);
+        heard = Util::TellScripts(LuaEventConst::SCENE_ENTER, sceneType, mode);
     }
     if (!heard) ExcuseScripts(step);
     ExcuseAbsentScripts();
@@ -70,7 +65,7 @@ void SceneBase::AskForInitData() {
     const Engine::Lifetime asking;
     EventDispatch::Instance().AddEvent(EventConst::EVENT_LUA_SCENE_INIT_DATA, &asking,
                                        [this](const std::vector<std::string>& data) { OnInitData(data); });
-    Tell(LuaEventConst::SCENE_PRE_ENTER, sceneType);
+    Util::TellScripts(LuaEventConst::SCENE_PRE_ENTER, sceneType);
 }
 
 void SceneBase::OnShowScene() {
@@ -120,7 +115,7 @@ void SceneBase::LeaveScene(LeaveCallback onComplete, bool hide) {
     // comes, and call back there: it fails, whichever scene asked for it, unless the scene's own leaving finished it,
     // as the map's does. The leaving cannot end before the scripts have heard of it below.
     CameraController::Instance().InterruptCityMove();
-    const bool heard = Tell(hide ? LuaEventConst::SCENE_HIDE : LuaEventConst::SCENE_LEAVE, sceneType);
+    const bool heard = Util::TellScripts(hide ? LuaEventConst::SCENE_HIDE : LuaEventConst::SCENE_LEAVE, sceneType);
     if (!heard) ExcuseScripts(step);
     ExcuseAbsentScripts();
 }

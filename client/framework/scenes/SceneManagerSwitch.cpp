@@ -224,7 +224,7 @@ void SceneManager::EnterSceneComplete() {
     Melvane::MusicManager::Instance().PlayMusicByScene(curScene->sceneType, DetailOf(lastScene));
     // A script that fails to hear must not keep the loading window up for good, nor lose a return to login that waits
     // for this switch's end.
-    Engine::Log::Guard([this] { Util::RaiseLuaEvent(LuaEventConst::SCENE_CHANGE, curScene->sceneType); });
+    Util::TellScripts(LuaEventConst::SCENE_CHANGE, curScene->sceneType);
     // A switch that the scripts asked for on hearing it, or on hearing what the scene does as the window goes (the
     // city's zoom ends there), has the loading window and the end now: this scene's would come to the next one, once
     // before it had even entered, and stop the window before that had covered the screen.

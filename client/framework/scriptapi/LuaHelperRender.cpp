@@ -165,9 +165,7 @@ void InitTrailRenderer(Handle<SceneObject> tChild) {
 
 void SetBoxCollider(const Vector3& box, Handle<SceneObject> trans) {
     if (!trans) return;
-    Handle<BoxCollider> collider = trans->GetComponent<BoxCollider>();
-    if (!collider) collider = trans->AddComponent<BoxCollider>();
-    collider->SetSize(box);
+    trans->GetOrAddComponent<BoxCollider>()->SetSize(box);
 }
 
 void UpdateLightBuffer(Handle<SceneObject> mainLight, Handle<SceneObject> secLight) {

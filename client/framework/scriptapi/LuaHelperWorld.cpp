@@ -8,6 +8,7 @@
 #include "client/framework/events/LuaCall.h"
 #include "client/platform/device/ScreenOrientationTool.h"
 #include "client/world/OuterCityMgr.h"
+#include "client/world/WorldContent.h"
 #include "client/world/WorldTool.h"
 #include "engine/base/Math.h"
 
@@ -67,8 +68,7 @@ void MoveToIdx(int idx, const Engine::Vector3& cameraOffset) {
 }
 
 int GetMyCastleIdx() {
-    const auto& player = DataManager::Instance()->m_playerData;
-    return player ? player->playerCastleGrid : 0;
+    return WorldContent::PlayerCastle();
 }
 
 void WorldMarchPressTest(float x, float y, int num, int time, int radius) {

@@ -231,8 +231,7 @@ void DelMarchInFightList(const Engine::Vector3& pos, int64_t marchID) {
 }
 
 Engine::Handle<BadgeShow> GetOrAddBadgeShow(Engine::Handle<Engine::SceneObject> target) {
-    Engine::Handle<BadgeShow> show = target->GetComponent<BadgeShow>();
-    if (!show) show = target->AddComponent<BadgeShow>();
+    const Engine::Handle<BadgeShow> show = target->GetOrAddComponent<BadgeShow>();
     show->InitBadgeShow();
     return show;
 }

@@ -12,6 +12,11 @@ constexpr bool IsLevel(QualityEnum quality) {
     return quality >= QualityEnum::Low && quality <= QualityEnum::Perfect;
 }
 
+/// The two levels that draw the costlier effects. A number beyond the levels is none of them.
+constexpr bool IsHighOrPerfect(QualityEnum quality) {
+    return quality == QualityEnum::High || quality == QualityEnum::Perfect;
+}
+
 /// The enumerator's name, or the number in decimal when it has none.
 std::string ToString(QualityEnum quality);
 

@@ -36,7 +36,7 @@ void QualitySet::ChangeQuality(QualityEnum quality) {
     for (const auto& root : {PerfectRoot, HighRoot, MiddelRoot, LowRoot}) Show(root, false);
     const std::array byLevel{LowRoot, MiddelRoot, HighRoot, PerfectRoot};
     if (IsLevel(quality)) Show(byLevel[static_cast<size_t>(quality)], true);
-    Show(EffRoot, quality == QualityEnum::High || quality == QualityEnum::Perfect);
+    Show(EffRoot, IsHighOrPerfect(quality));
 }
 
 }  // namespace GameFramework

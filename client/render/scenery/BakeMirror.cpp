@@ -35,10 +35,6 @@ constexpr int kReflectionSamples = 2;
 /// How far the water's waves move what it samples of the reflection, in fractions of the screen, and some more.
 constexpr float kWaveReach = 0.02f;
 
-float Sign(float value) {
-    return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f;
-}
-
 /// Renders a camera without the sun's real-time shadows. The waves break up a reflection too much for them to show,
 /// and a map of the reflected view would cost as much as the scene camera's own.
 void RenderWithoutShadows(Camera& camera) {
@@ -51,10 +47,6 @@ void RenderWithoutShadows(Camera& camera) {
         throw;
     }
     lighting.shadows = shadows;
-}
-
-bool Mirrors(QualityEnum quality) {
-    return quality == QualityEnum::High || quality == QualityEnum::Perfect;
 }
 
 }  // namespace
@@ -83,7 +75,7 @@ void BakeMirror::ChangeQuality(QualityEnum quality) {
     // Switching off waits for the next render, which also unbinds the texture. The reflection camera stays disabled
     // even when switching on: an enabled camera renders by itself every frame, where its mirrored view would be
     // drawn with the faces the wrong way round; it renders only from the render hook.
-    isEnable = Mirrors(quality);
+    isEnable = IsHighOrPerfect(quality);
 }
 
 void BakeMirror::SetSeaColor() {
@@ -136,7 +128,7 @@ Matrix4 BakeMirror::ReflectionMatrix(const Vector4& plane) {
 }
 
 Matrix4 BakeMirror::ObliqueProjection(Matrix4 projection, const Vector4& clipPlane) {
-    const Vector4 corner = glm::inverse(projection) * Vector4(Sign(clipPlane.x), Sign(clipPlane.y), 1, 1);
+    const Vector4 corner = glm::inverse(projection) * Vector4(glm::sign(clipPlane.x), glm::sign(clipPlane.y), 1, 1);
     const Vector4 scaled = clipPlane * (2.0f / glm::dot(clipPlane, corner));
     // glm is column-major: element [column][2] is the third row.
     for (int column = 0; column < 4; ++column) projection[column][2] = scaled[column] - projection[column][3];

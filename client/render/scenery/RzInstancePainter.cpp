@@ -5,6 +5,7 @@
 #include "client/render/scenery/RzInstancePrefabs.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Math.h"
+#include "engine/base/Text.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
@@ -31,13 +32,6 @@ const std::array<PropertyId, 6> kPlaneNormals{PropertyId("_PlaneNormal0"), Prope
 constexpr std::string_view kLodMark = "_lod";
 // The detail children of a "_lod" template: "_lod" replaced by each of these.
 constexpr std::array<std::string_view, 3> kLevelMarks{"_lod0", "_lod1", "_lod2"};
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
 
 Handle<MeshRenderer> RendererOf(const Transform* node) {
     return node ? node->Owner().GetComponent<MeshRenderer>() : Handle<MeshRenderer>();
@@ -93,10 +87,10 @@ bool RzInstancePainter::Record(Painted& painted) {
     const int levels = painted.lod ? LevelCount : 1;
     for (int level = 0; level < levels; ++level) {
         const Handle<MeshRenderer> renderer =
-            painted.lod
-                ? RendererOf(
-                      prototype.GetTransform().Find(ReplaceAll(prototype.Name(), kLodMark, kLevelMarks[level])).Get())
-                : prototype.GetComponent<MeshRenderer>();
+            painted.lod ? RendererOf(prototype.GetTransform()
+                                         .Find(Text::Replace(prototype.Name(), kLodMark, kLevelMarks[level]))
+                                         .Get())
+                        : prototype.GetComponent<MeshRenderer>();
         if (!renderer || !renderer->SharedMesh() || !renderer->SharedMaterial()) return false;
         painted.meshes[level] = renderer->SharedMesh();
         painted.materials[level] = renderer->SharedMaterial();

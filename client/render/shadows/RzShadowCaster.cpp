@@ -17,7 +17,7 @@ const ComponentClass<RzShadowCaster> kRegistered;
 
 void RzShadowCaster::ChangeShadowQuality() {
     const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
-    const bool high = quality == QualityEnum::High || quality == QualityEnum::Perfect;
+    const bool high = IsHighOrPerfect(quality);
     Lighting& lighting = Lighting::Current();
     lighting.shadows = high ? ShadowQuality::All : ShadowQuality::HardOnly;
     lighting.shadowResolution = high ? kHighResolution : kLowResolution;

@@ -15,24 +15,18 @@ struct State : Singleton<State> {
     bool reportProgress = false;
 };
 
+/// Tells the scripts of the download's steps. A script's error must not leave the download half stopped.
 class PreUpdateListener final : public UpdateManager::IListener {
 public:
     void OnDownloadFileFinidhedUpdate(UpdateTime /*updateTime*/, const std::string& /*error*/, float progress,
                                       const std::string& downloadSize, const std::string& needDownloadSize,
                                       const std::string& downloadSpeed) override {
         if (!PreDownloadUpdateState()) return;
-        Report(LuaEventConst::PRE_DOWNLOAD_FILE_FINISHED_UPDATE, progress, downloadSize, needDownloadSize,
-               downloadSpeed);
+        Util::TellScripts(LuaEventConst::PRE_DOWNLOAD_FILE_FINISHED_UPDATE, progress, downloadSize, needDownloadSize,
+                          downloadSpeed);
     }
-    void DownloadDone() override { Report(LuaEventConst::PRE_DOWNLOAD_FILE_FINISHED_DONE); }
-    void DownloadFail() override { Report(LuaEventConst::PRE_DOWNLOAD_FILE_FINISHED_FAIL); }
-
-private:
-    /// A script's error must not leave the download half stopped.
-    template <class... Args>
-    static void Report(LuaEventConst event, const Args&... args) {
-        Engine::Log::Guard([&] { Util::RaiseLuaEvent(event, args...); });
-    }
+    void DownloadDone() override { Util::TellScripts(LuaEventConst::PRE_DOWNLOAD_FILE_FINISHED_DONE); }
+    void DownloadFail() override { Util::TellScripts(LuaEventConst::PRE_DOWNLOAD_FILE_FINISHED_FAIL); }
 };
 
 }  // namespace

@@ -174,7 +174,7 @@ void CharacterAction::EndVariation(const std::string& state) {
 
 void CharacterAction::onEndWalk() {
     // A handler that fails is logged, and the walk still ends: the next variation depends on it.
-    Engine::Log::Guard([] { Util::RaiseLuaEvent("C_COMMANDER_ENDWALK"); });
+    Util::TellScripts("C_COMMANDER_ENDWALK");
     m_LastState = "walk";
 }
 

@@ -122,8 +122,7 @@ void CharacterShow::ShowSceneLoaded(Handle<SceneObject> instance, int /*reqID*/)
     // Even this read may answer after the scene was left; and one set is all a show stands on.
     if (!AdoptSet(instance, m_leftScene, kShowSetPath)) return;
     if (const Handle<Transform> camera = Child(instance, "ShowCamera")) {
-        _avatarBloom = camera->Owner().GetComponent<AvatarBloom>();
-        if (!_avatarBloom) _avatarBloom = camera->Owner().AddComponent<AvatarBloom>();
+        _avatarBloom = camera->Owner().GetOrAddComponent<AvatarBloom>();
     }
     FitShowCamera();
     m_RotateAround = Child(instance, "roundPoint");
@@ -332,7 +331,7 @@ void CharacterShow::onTimeLineLoaded(Handle<SceneObject> timeLine, int /*reqID*/
 }
 
 void CharacterShow::TellCharacterLoaded() {
-    Engine::Log::Guard([] { Util::RaiseLuaEvent("C_CHARACTER_LOAD_COMPLETE"); });
+    Util::TellScripts("C_CHARACTER_LOAD_COMPLETE");
 }
 
 Handle<Transform> CharacterShow::GetBodyTransform() {

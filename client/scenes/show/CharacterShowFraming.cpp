@@ -111,7 +111,7 @@ void CharacterShow::OnInputClick(Vector3 position, bool /*isDoubleClick*/, bool 
     const int state = m_framing.CenterState();
     if (TouchingUi() || m_framing.IsMoving() || !m_RotateAround || state == LEFT) return;
     // The rest of the tap is the show's, whatever the scripts' handler does.
-    if (state == CENTER) Engine::Log::Guard([] { Util::RaiseLuaEvent("C_HIDE_COMMANDER_UI"); });
+    if (state == CENTER) Util::TellScripts("C_HIDE_COMMANDER_UI");
     const float x = position.x / ShowFraming::ContentScale();
     if (x < kTapBandLeft || x > kTapBandRight) return;
     m_framing.HaltOrbit();

@@ -263,7 +263,7 @@ void LoginProcess::ReturnLogin(bool checkAndUpdate) {
     LoginView::Instance().Show(LoginViewState::Login);
     LuaHelper::OpenMainCamera();
     // What follows must come whatever the scripts' handler does: without it, no update check, and no login after it.
-    Engine::Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::ON_GAME_RETURN_LOGIN); });
+    Util::TellScripts(LuaEventConst::ON_GAME_RETURN_LOGIN);
 
     const auto timers = Timer::TimeTool::Instance();
     if (GameManager::Instance()->LetGoOfAudioInitData())

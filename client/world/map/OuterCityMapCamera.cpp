@@ -60,7 +60,7 @@ float OuterCityMap::ZOffset() {
 void OuterCityMap::SetCurTileIdx(int cell) {
     m_curTileIdx = cell;
     // Told from the middle of a move or a frame's follow, which must go on whatever the scripts' handler does.
-    Log::Guard([cell] { RaiseLuaEvent(BIGMAP_CENTERPOS_MOVE_CAMERA, cell); });
+    Util::TellScripts(BIGMAP_CENTERPOS_MOVE_CAMERA, cell);
 }
 
 void OuterCityMap::FocusOn(Handle<SceneObject> target) {
@@ -124,7 +124,7 @@ void OuterCityMap::RequestViewSvrDataRefresh(bool isForce) {
     if (isNeedless && !isForce) return;
     m_lastRefreshTileIdx = m_curTileIdx;
     // Also told at the end of a jump or glide, which has more to do.
-    Log::Guard([this, isForce] { RaiseLuaEvent(WORLD_VISION_REQUEST, m_curTileIdx, isForce); });
+    Util::TellScripts(WORLD_VISION_REQUEST, m_curTileIdx, isForce);
 }
 
 unsigned OuterCityMap::BeginMove() {
@@ -230,7 +230,7 @@ void OuterCityMap::GoToTile(int tileIdx) {
         AfterJump();
     }
     // The map's own first jump is made from the middle of its entry, which must go on whatever the handler does.
-    Log::Guard([tileIdx] { RaiseLuaEvent(JUMP_OVER, tileIdx); });
+    Util::TellScripts(JUMP_OVER, tileIdx);
 }
 
 void OuterCityMap::AskBeforeSetUp(const AskedMove& move) {

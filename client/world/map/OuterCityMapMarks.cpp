@@ -29,7 +29,7 @@ void OuterCityMap::SetEditMode(bool isEdit, const std::string& passData) {
     const bool isLeaving = IsEditMode() && !isEdit;
     m_editMap->ChangeEditMode(isEdit, m_curTileIdx, passData);
     // As on entering, a handler that fails is logged and the scripts that left the mode hear no error of it.
-    if (isLeaving) Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::WORLD_CHECK_ALLIANCE_CASTLE); });
+    if (isLeaving) Util::TellScripts(LuaEventConst::WORLD_CHECK_ALLIANCE_CASTLE);
 }
 
 void OuterCityMap::AddAllianceCastle(int Index, int length, int64_t allianceId) {

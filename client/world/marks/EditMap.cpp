@@ -175,7 +175,7 @@ void EditMap::Enter(int curIndex, const std::vector<GridData>& entries) {
     // A script asked while the marks were made may have left the mode already, and been told so.
     if (!m_isEditMode) return;
     // A handler that fails is logged, and the scripts that entered the mode hear no error of it.
-    Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::CHANGE_IN_EDITOR_MODE); });
+    Util::TellScripts(LuaEventConst::CHANGE_IN_EDITOR_MODE);
     if (m_curData.type == EDIT_TYPE::ALLIANCE_AREA) MoveAboutAllianceCastle();
 }
 

@@ -70,7 +70,7 @@ void CommandHub::OnQualityChange(QualityEnum quality) {
             break;
     }
     // Told while every listener of the quality is, so a script's error goes no further than the log.
-    Engine::Log::Guard([quality] { Util::RaiseLuaEvent(LuaEventConst::COMMAND_QUALITY_CHANGE, quality); });
+    Util::TellScripts(LuaEventConst::COMMAND_QUALITY_CHANGE, quality);
 }
 
 }  // namespace GameFramework
