@@ -369,7 +369,7 @@ void CityObjectFactory::ChangeWeather() {
     const Handle<FogParameterControl> weather = WeatherControler();
     if (!weather) return;
     const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
-    if (quality == QualityEnum::High || quality == QualityEnum::Perfect) weather->ChangeWeather();
+    if (IsHighOrPerfect(quality)) weather->ChangeWeather();
     SetLowQualitySnow(false);
 }
 
@@ -377,7 +377,7 @@ void CityObjectFactory::ChangeWeatherByType(WeatherType type, float dayNight) {
     const Handle<FogParameterControl> weather = WeatherControler();
     if (!weather) return;
     const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
-    const bool high = quality == QualityEnum::High || quality == QualityEnum::Perfect;
+    const bool high = IsHighOrPerfect(quality);
     // Taking the time of day marks the weather as the scripts'; one that it refuses leaves the city as it was.
     if (!weather->changeWeatherByType(high ? type : WeatherType::Nothing, dayNight)) return;
     // Clear weather after snow takes the snowfall away below High, as it does at High.

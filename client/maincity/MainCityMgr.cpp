@@ -231,7 +231,7 @@ Routine MainCityMgr::DelayShowScene() {
     co_await NextFrame();
 
     // The rest of the showing must follow whatever the scripts' handler does: without it the city stays loading.
-    Engine::Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_SCENE_INIT); });
+    Util::TellScripts(LuaEventConst::MAIN_CITY_SCENE_INIT);
     co_await NextFrame();
 
     objectFactory->SetCitySoliderShow(true);
@@ -313,7 +313,7 @@ void MainCityMgr::ZoomEnded() {
     UpdateSceneObjectOneTime();
     ReportListenerDistance(true);
     // Told as the loading window goes, which must go whatever the scripts' handler does.
-    Engine::Log::Guard([] { Util::RaiseLuaEvent(LuaEventConst::MAIN_CITY_CAMERA_ZOOM_END); });
+    Util::TellScripts(LuaEventConst::MAIN_CITY_CAMERA_ZOOM_END);
     if (std::exchange(m_firstTimeLogin, false)) OfferCommunityPage();
 }
 

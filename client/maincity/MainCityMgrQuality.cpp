@@ -26,15 +26,11 @@ namespace {
 
 constexpr float kResetDelay = 0.5f;
 
-bool IsHigh(QualityEnum quality) {
-    return quality == QualityEnum::High || quality == QualityEnum::Perfect;
-}
-
 bool ShowsVariant(std::string_view name, QualityEnum quality) {
     if (name == "HM") return quality != QualityEnum::Low;
     if (name == "ML") return quality == QualityEnum::Low || quality == QualityEnum::Middle;
     if (name == "L") return quality == QualityEnum::Low;
-    if (name == "H") return IsHigh(quality);
+    if (name == "H") return IsHighOrPerfect(quality);
     return name == "HML" || name == "appoint";
 }
 
@@ -51,14 +47,14 @@ void MainCityMgr::ChangeQuality(QualityEnum quality) {
 }
 
 void MainCityMgr::SetMainCityPostEffects(QualityEnum quality) {
-    if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(IsHigh(quality));
+    if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(IsHighOrPerfect(quality));
 }
 
 void MainCityMgr::EnableAfterEffectControl(bool enable) {
     const Handle<Camera> camera = CameraController::Instance().mainCamera();
     const Handle<AfterEffectControl> after = camera ? camera->GetComponent<AfterEffectControl>() : nullptr;
     if (!after) return;
-    const bool enabled = enable && IsHigh(DeviceQuality::Instance().GetCurrentQuality());
+    const bool enabled = enable && IsHighOrPerfect(DeviceQuality::Instance().GetCurrentQuality());
     const auto effects = EffectSwitch::Instance();
     if (!effects || !effects->HoldsAfterEffect(enabled)) after->SetEnabled(enabled);
 }
@@ -100,7 +96,7 @@ void MainCityMgr::GetNormalMat(SceneObject& object) {
             if (!sceneSetings || !sceneSetings->normalMats.contains(material->Name())) continue;
             if (std::ranges::find(mNormalMats, material) != mNormalMats.end()) continue;
             mNormalMats.push_back(material);
-            if (IsHigh(quality)) SetQualityTextures(material, quality);
+            if (IsHighOrPerfect(quality)) SetQualityTextures(material, quality);
         }
     }
 }
@@ -113,14 +109,14 @@ void MainCityMgr::SetNormalMatQuality(QualityEnum quality) {
 void MainCityMgr::SetQualityTextures(const MaterialPointer& material, QualityEnum quality) {
     const auto textures = sceneSetings->normalMats.find(material->Name());
     if (textures == sceneSetings->normalMats.end()) return;
-    if (!IsHigh(quality)) ++m_qualityTexturesDropped;
+    if (!IsHighOrPerfect(quality)) ++m_qualityTexturesDropped;
     // A building that glows shows a copy of the material, which takes the level's textures with it.
     const auto set = [this, material](const std::string& property, const std::shared_ptr<ImageTexture>& texture) {
         material->SetTexture(property, texture);
         if (const MaterialPointer copy = m_glow.CopyOf(material)) copy->SetTexture(property, texture);
     };
     for (const auto& entry : textures->second) {
-        if (!IsHigh(quality)) {
+        if (!IsHighOrPerfect(quality)) {
             set(entry.first, nullptr);
             continue;
         }

@@ -57,7 +57,7 @@ void SkinSSSTaPostEffect::CreateCommandBuffers(Handle<Camera> mCamera) {
     SubsurfaceBuffer.reset();
     RenderCamera = mCamera;
     const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
-    const bool high = quality == QualityEnum::High || quality == QualityEnum::Perfect;
+    const bool high = IsHighOrPerfect(quality);
     // It copies the camera's picture into textures and through full-screen passes, which some devices can't. Nor may
     // a shader that the driver refuses run: the skin's second draw would show what its passes never filled.
     const std::shared_ptr<Shader> shader = SubsurfaceEffects ? SubsurfaceEffects->GetShader() : nullptr;

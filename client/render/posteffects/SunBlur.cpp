@@ -28,7 +28,7 @@ constexpr float kSunDistance = 1000;
 constexpr float kOffsetStep = 6;
 
 bool ShaftsAt(QualityEnum quality) {
-    return quality == QualityEnum::High || quality == QualityEnum::Perfect;
+    return IsHighOrPerfect(quality);
 }
 
 }  // namespace

@@ -336,8 +336,7 @@ Handle<SceneObject> FogParameterControl::MakeCopy(const std::shared_ptr<ObjectTe
     const Handle<SceneObject> copy = effect->Instantiate(camera->GetTransform());
     if (!copy) return nullptr;
     copy->SetActive(true);
-    Handle<RainForCity> placement = copy->GetComponent<RainForCity>();
-    if (!placement) placement = copy->AddComponent<RainForCity>();
+    const Handle<RainForCity> placement = copy->GetOrAddComponent<RainForCity>();
     // A placement that came with the template has no poses yet either.
     placement->Init(type);
     effectOnCameraController = placement;

@@ -80,7 +80,7 @@ void FogParameterControl::SetFogParams(WeatherType type, float weatherValue) {
     globals.SetFloat("_NormalStrScale", _NormalStrScale);
     Lighting::Current().ambient = ambientColor * ambientStr;
     const QualityEnum quality = DeviceQuality::Instance().GetCurrentQuality();
-    if (quality == QualityEnum::High || quality == QualityEnum::Perfect) {
+    if (IsHighOrPerfect(quality)) {
         globals.SetTexture("_LUTTex", _LUTTex);
         if (seafogObj && !seafogObj->ActiveSelf()) seafogObj->SetActive(true);
     } else if (quality == QualityEnum::Low || quality == QualityEnum::Middle) {
