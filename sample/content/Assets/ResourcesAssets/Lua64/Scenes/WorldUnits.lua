@@ -80,9 +80,28 @@ function WorldUnits.DressBadge(object, alliance)
     return badge
 end
 
--- The server's 64-bit fields, as numbers: its times and ids fit in a double exactly.
+-- The server's 64-bit fields, as numbers: its times fit in a double exactly.
 local function Plain(value)
     return Runtime.isint64(value) and value:ToNumber() or value
+end
+
+-- A unit's id, which is exact whatever the server gives: a number while a double holds it, else the 64-bit integer,
+-- which is a table key as well. Rounded to numbers, two ids above 2^53 that differ by one named one unit, and one near
+-- the top of the range named none that the host could take.
+local EXACT = 2 ^ 53
+local function Id(value)
+    if not Runtime.isint64(value) then return value end
+    local number = value:ToNumber()
+    return math.abs(number) < EXACT and number or value
+end
+
+local function IdText(id)
+    return Runtime.isint64(id) and Runtime.int64ToString(id) or string.format("%.0f", id)
+end
+
+local function IdOf(text)
+    local number = tonumber(text)
+    return math.abs(number) < EXACT and number or Id(Runtime.toint64(text))
 end
 
 --- The player's alliance, or 0 for none.
@@ -244,7 +263,7 @@ local function SaveOwnFights()
     local kept = {}
     for id, own in pairs(WorldUnits.ownFights) do
         if not own.told then
-            kept[#kept + 1] = string.format("%.0f:%d:%.0f:%.0f", id, own.target, own.endsMs, own.sentMs or 0)
+            kept[#kept + 1] = string.format("%s:%d:%.0f:%.0f", IdText(id), own.target, own.endsMs, own.sentMs or 0)
         end
     end
     Engine.Preferences.SetString(OwnFightsKey(), table.concat(kept, ";"))
@@ -255,9 +274,9 @@ local function LoadOwnFights()
     if ownFightsOf == key then return end
     ownFightsOf, WorldUnits.ownFights = key, {}
     for entry in Engine.Preferences.GetString(key, ""):gmatch("[^;]+") do
-        local id, cell, ends, sent = entry:match("^(%d+):(%d+):(%d+):?(%d*)$")
+        local id, cell, ends, sent = entry:match("^(-?%d+):(%d+):(%d+):?(%d*)$")
         if id then
-            WorldUnits.ownFights[tonumber(id)] = { target = tonumber(cell), endsMs = tonumber(ends),
+            WorldUnits.ownFights[IdOf(id)] = { target = tonumber(cell), endsMs = tonumber(ends),
                                                    sentMs = tonumber(sent) or 0 }
         end
     end
@@ -575,7 +594,7 @@ local function OnView(body, shown)
         for _, unit in pairs(WorldUnits.told) do unit.viewMs = nil end
     end
     for _, unit in ipairs(view.units or {}) do
-        unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
+        unit.id, unit.alliance, unit.startMs = Id(unit.id), Plain(unit.alliance), Plain(unit.startMs)
         if shown then
             Take(unit, view.nowMs)
         elseif OnTheMap(unit.cell) and OnTheMap(unit.target) then
