@@ -16,6 +16,8 @@ for n = 0, 8 do
     ATTACK[#ATTACK + 1] = Vector2.New(0.55 * math.cos(angle), 0.4 * math.sin(angle))
 end
 local REBEL_ATTACK_EVERY = 12
+-- Soldier kinds are resource ids, which are 32-bit.
+local MAX_KIND = 2147483647
 
 -- With `quiet` set, the map asks the server for nothing and shows only the land.
 WorldUnits = { quiet = false, known = {}, told = {}, marches = {}, camps = {}, monsters = {}, territories = {},
@@ -121,8 +123,10 @@ local function MarkAlliance(unit)
         WorldUnits.badgeModels[#WorldUnits.badgeModels + 1] = unit.badgeModel
     end, unit.objects and unit)
     local cells = GameFramework.WorldTool.CreateArea(unit.cell, TERRITORY, true)
-    for _, cell in ipairs(cells) do cell.belongAlliance = unit.alliance end
-    LuaHelper.DrawMapArea(unit.cell, TERRITORY, unit.alliance, cells)
+    -- The map tells alliances apart by their exact ids; the colours above only need a number.
+    local exact = unit.allianceId or unit.alliance
+    for _, cell in ipairs(cells) do cell.belongAlliance = exact end
+    LuaHelper.DrawMapArea(unit.cell, TERRITORY, exact, cells)
     WorldUnits.territories[unit.cell] = cells
 end
 
@@ -157,7 +161,8 @@ end
 GameEvent.On(Event.OUTER_CITY_CAMREA_READY, function()
     local alliance = WorldUnits.PlayersAlliance()
     if not WorldUnits.quiet and alliance >= 1 then
-        MarkAlliance({ cell = LuaHelper.GetMyCastleIdx(), alliance = alliance })
+        MarkAlliance({ cell = LuaHelper.GetMyCastleIdx(), alliance = alliance,
+                       allianceId = Id(LuaHelper.DataMgr().m_playerData.AllianceId) })
     end
 end)
 
@@ -437,7 +442,7 @@ local function AddMarch(unit, nowMs)
         -- The soldier kinds that the server names by number; a march that it names none of is its carriage alone.
         local kinds = {}
         for kind in ((unit.soldiers or "") .. "|"):gmatch("([^|]*)|") do
-            if kind:match("^%d+$") then kinds[#kinds + 1] = kind end
+            if kind:match("^%d+$") and tonumber(kind) <= MAX_KIND then kinds[#kinds + 1] = kind end
         end
         local named = table.concat(kinds, "|") .. (#kinds > 0 and "|" or "") .. "5203"
         control:InitSoliders(named, named)
@@ -458,7 +463,7 @@ end
 -- A view says what stands now: a unit that it names again as it was changes nothing, and one that it names with other
 -- fields (another cell, alliance, route or time) takes the place of what stood for it.
 local function SameUnit(a, b)
-    for _, field in ipairs { "kind", "cell", "alliance", "target", "startMs", "travelMs", "fightMs", "soldiers" } do
+    for _, field in ipairs { "kind", "cell", "allianceId", "target", "startMs", "travelMs", "fightMs", "soldiers" } do
         if a[field] ~= b[field] then return false end
     end
     return (a.own == true) == (b.own == true)
@@ -594,7 +599,8 @@ local function OnView(body, shown)
         for _, unit in pairs(WorldUnits.told) do unit.viewMs = nil end
     end
     for _, unit in ipairs(view.units or {}) do
-        unit.id, unit.alliance, unit.startMs = Id(unit.id), Plain(unit.alliance), Plain(unit.startMs)
+        unit.id, unit.allianceId, unit.alliance = Id(unit.id), Id(unit.alliance), Plain(unit.alliance)
+        unit.startMs = Plain(unit.startMs)
         if shown then
             Take(unit, view.nowMs)
         elseif OnTheMap(unit.cell) and OnTheMap(unit.target) then
