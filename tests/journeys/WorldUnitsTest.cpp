@@ -983,6 +983,47 @@ TEST(WorldUnitsServed, AUnitOfAKindThatTheMapDoesNotKnowOrOnNoCellIsLeftOut) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// Ids are 64-bit. Two that differ by one above 2^53 name two packs, and the largest names a march that sets out, whose
+// fight is kept by its id, without taking the rest of its view with it.
+TEST(WorldUnitsServed, UnitsWithIdsBeyondWhatADoubleHoldsStandEachForItself) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    GoToTheWolvesWithViewsAtHand(game);
+    game.RunScript(
+        R"(local first, second = Runtime.toint64("4611686018427387905"), Runtime.toint64("4611686018427387906")
+                      local largest = Runtime.toint64("9223372036854775807")
+                      View(now, { { kind = 2, id = first, cell = Near(6, 3) }, { kind = 2, id = second, cell = Near(-6, 3) } })
+                      assert(WorldUnits.placed[first] and WorldUnits.placed[second], "two packs stand as one")
+                      local marches = #WorldUnits.marches
+                      View(now, { { kind = 4, id = largest, cell = home, target = Near(6, 3), alliance = 1,
+                                    startMs = now, travelMs = 3000, fightMs = 1000, soldiers = "5201", own = true },
+                                  { kind = 2, id = 7990, cell = Near(3, -3) } })
+                      assert(#WorldUnits.marches == marches + 1, "the march did not set out")
+                      assert(WorldUnits.placed[7990], "the rest of the view was lost")
+                      local kept = Engine.Preferences.GetString("sample.ownFights." .. LuaHelper.DataMgr().m_playerData.Account, "")
+                      assert(kept:find("9223372036854775807:", 1, true), "its fight is kept as " .. kept))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// An alliance is 64-bit too, and a soldier kind a 32-bit resource id: a castle of the largest alliance has its
+// territory, a march that names a kind beyond the range walks with the kinds that it names within it, and neither
+// takes the rest of its view with it.
+TEST(WorldUnitsServed, AnAllianceOrASoldierKindAtTheEndOfItsRangeLosesNothingOfItsView) {
+    Driver::Game game(Testing::SampleGame(320, 180));
+    GoToTheWolvesWithViewsAtHand(game);
+    game.RunScript(R"(local castle = Near(8, 6)
+                      View(now, { { kind = 1, id = 7991, cell = castle, alliance = Runtime.toint64("9223372036854775807") },
+                                  { kind = 2, id = 7992, cell = Near(3, -3) } })
+                      assert(WorldUnits.territories[castle], "the castle has no territory")
+                      assert(WorldUnits.placed[7992], "the rest of the castle's view was lost")
+                      local marches = #WorldUnits.marches
+                      View(now, { { kind = 4, id = 7993, cell = home, target = Near(6, 3), alliance = 1, startMs = now,
+                                    travelMs = 3000, fightMs = 1000, soldiers = "99999999999999|5201" },
+                                  { kind = 2, id = 7994, cell = Near(-3, -3) } })
+                      assert(#WorldUnits.marches == marches + 1, "the march did not set out")
+                      assert(WorldUnits.placed[7994], "the rest of the march's view was lost"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // Views may come out of order. One older than the view that last named a unit leaves the unit where the newer put it,
 // also after a view between them named it again as it was; a newer one moves it, and so does the first view of a
 // server that began again.

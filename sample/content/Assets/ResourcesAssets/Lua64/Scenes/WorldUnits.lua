@@ -16,6 +16,8 @@ for n = 0, 8 do
     ATTACK[#ATTACK + 1] = Vector2.New(0.55 * math.cos(angle), 0.4 * math.sin(angle))
 end
 local REBEL_ATTACK_EVERY = 12
+-- Soldier kinds are resource ids, which are 32-bit.
+local MAX_KIND = 2147483647
 
 -- With `quiet` set, the map asks the server for nothing and shows only the land.
 WorldUnits = { quiet = false, known = {}, told = {}, marches = {}, camps = {}, monsters = {}, territories = {},
@@ -80,9 +82,28 @@ function WorldUnits.DressBadge(object, alliance)
     return badge
 end
 
--- The server's 64-bit fields, as numbers: its times and ids fit in a double exactly.
+-- The server's 64-bit fields, as numbers: its times fit in a double exactly.
 local function Plain(value)
     return Runtime.isint64(value) and value:ToNumber() or value
+end
+
+-- A unit's id, which is exact whatever the server gives: a number while a double holds it, else the 64-bit integer,
+-- which is a table key as well. Rounded to numbers, two ids above 2^53 that differ by one named one unit, and one near
+-- the top of the range named none that the host could take.
+local EXACT = 2 ^ 53
+local function Id(value)
+    if not Runtime.isint64(value) then return value end
+    local number = value:ToNumber()
+    return math.abs(number) < EXACT and number or value
+end
+
+local function IdText(id)
+    return Runtime.isint64(id) and Runtime.int64ToString(id) or string.format("%.0f", id)
+end
+
+local function IdOf(text)
+    local number = tonumber(text)
+    return math.abs(number) < EXACT and number or Id(Runtime.toint64(text))
 end
 
 --- The player's alliance, or 0 for none.
@@ -102,8 +123,10 @@ local function MarkAlliance(unit)
         WorldUnits.badgeModels[#WorldUnits.badgeModels + 1] = unit.badgeModel
     end, unit.objects and unit)
     local cells = GameFramework.WorldTool.CreateArea(unit.cell, TERRITORY, true)
-    for _, cell in ipairs(cells) do cell.belongAlliance = unit.alliance end
-    LuaHelper.DrawMapArea(unit.cell, TERRITORY, unit.alliance, cells)
+    -- The map tells alliances apart by their exact ids; the colours above only need a number.
+    local exact = unit.allianceId or unit.alliance
+    for _, cell in ipairs(cells) do cell.belongAlliance = exact end
+    LuaHelper.DrawMapArea(unit.cell, TERRITORY, exact, cells)
     WorldUnits.territories[unit.cell] = cells
 end
 
@@ -138,7 +161,8 @@ end
 GameEvent.On(Event.OUTER_CITY_CAMREA_READY, function()
     local alliance = WorldUnits.PlayersAlliance()
     if not WorldUnits.quiet and alliance >= 1 then
-        MarkAlliance({ cell = LuaHelper.GetMyCastleIdx(), alliance = alliance })
+        MarkAlliance({ cell = LuaHelper.GetMyCastleIdx(), alliance = alliance,
+                       allianceId = Id(LuaHelper.DataMgr().m_playerData.AllianceId) })
     end
 end)
 
@@ -244,7 +268,7 @@ local function SaveOwnFights()
     local kept = {}
     for id, own in pairs(WorldUnits.ownFights) do
         if not own.told then
-            kept[#kept + 1] = string.format("%.0f:%d:%.0f:%.0f", id, own.target, own.endsMs, own.sentMs or 0)
+            kept[#kept + 1] = string.format("%s:%d:%.0f:%.0f", IdText(id), own.target, own.endsMs, own.sentMs or 0)
         end
     end
     Engine.Preferences.SetString(OwnFightsKey(), table.concat(kept, ";"))
@@ -255,9 +279,9 @@ local function LoadOwnFights()
     if ownFightsOf == key then return end
     ownFightsOf, WorldUnits.ownFights = key, {}
     for entry in Engine.Preferences.GetString(key, ""):gmatch("[^;]+") do
-        local id, cell, ends, sent = entry:match("^(%d+):(%d+):(%d+):?(%d*)$")
+        local id, cell, ends, sent = entry:match("^(-?%d+):(%d+):(%d+):?(%d*)$")
         if id then
-            WorldUnits.ownFights[tonumber(id)] = { target = tonumber(cell), endsMs = tonumber(ends),
+            WorldUnits.ownFights[IdOf(id)] = { target = tonumber(cell), endsMs = tonumber(ends),
                                                    sentMs = tonumber(sent) or 0 }
         end
     end
@@ -420,7 +444,7 @@ local function AddMarch(unit, nowMs)
         -- The soldier kinds that the server names by number; a march that it names none of is its carriage alone.
         local kinds = {}
         for kind in ((unit.soldiers or "") .. "|"):gmatch("([^|]*)|") do
-            if kind:match("^%d+$") then kinds[#kinds + 1] = kind end
+            if kind:match("^%d+$") and tonumber(kind) <= MAX_KIND then kinds[#kinds + 1] = kind end
         end
         local named = table.concat(kinds, "|") .. (#kinds > 0 and "|" or "") .. "5203"
         control:InitSoliders(named, named)
@@ -441,7 +465,7 @@ end
 -- A view says what stands now: a unit that it names again as it was changes nothing, and one that it names with other
 -- fields (another cell, alliance, route or time) takes the place of what stood for it.
 local function SameUnit(a, b)
-    for _, field in ipairs { "kind", "cell", "alliance", "target", "startMs", "travelMs", "fightMs", "soldiers" } do
+    for _, field in ipairs { "kind", "cell", "allianceId", "target", "startMs", "travelMs", "fightMs", "soldiers" } do
         if a[field] ~= b[field] then return false end
     end
     return (a.own == true) == (b.own == true)
@@ -577,7 +601,8 @@ local function OnView(body, shown)
         for _, unit in pairs(WorldUnits.told) do unit.viewMs = nil end
     end
     for _, unit in ipairs(view.units or {}) do
-        unit.id, unit.alliance, unit.startMs = Plain(unit.id), Plain(unit.alliance), Plain(unit.startMs)
+        unit.id, unit.allianceId, unit.alliance = Id(unit.id), Id(unit.alliance), Plain(unit.alliance)
+        unit.startMs = Plain(unit.startMs)
         if shown then
             Take(unit, view.nowMs)
         elseif OnTheMap(unit.cell) and OnTheMap(unit.target) then
