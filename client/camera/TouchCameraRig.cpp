@@ -114,6 +114,15 @@ Vector3 TouchCameraRig::GroundUnder(const Vector3& screenPoint) const {
     return GetIntersectionPoint(m_camera->ScreenPointToRay(Vector2(screenPoint)));
 }
 
+Vector2 TouchCameraRig::ScreenSize() {
+    return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+}
+
+Vector4 TouchCameraRig::Picture() const {
+    const Rect picture = m_camera->PixelRect();
+    return {picture.Min(), picture.Size()};
+}
+
 Vector3 TouchCameraRig::GroundAtCentre() const {
     return GroundUnder(Vector3(Screen::Width(), Screen::Height(), 0) * 0.5f);
 }

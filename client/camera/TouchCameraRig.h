@@ -120,6 +120,11 @@ private:
     Vector2 GroundPoint(const Engine::Ray& ray) const;
     Vector3 GroundUnder(const Vector3& screenPoint) const;
     Vector3 GroundAtCentre() const;
+    /// The screen's size in pixels, which finger positions are measured on.
+    static Vector2 ScreenSize();
+    /// Where the camera's picture lies on the screen, in pixels, as a corner and a size: what a finger's position
+    /// shows of the ground.
+    Engine::Vector4 Picture() const;
     Vector3 GetClampToBoundaries(Vector3 position) const;
     float ClampZoom(float zoom) const;
     float CalcPeakZoom(const Vector3& hitPoint) const;
@@ -199,6 +204,8 @@ private:
     bool m_canDrag = true;
     bool m_isDragging = false;
     Vector3 m_dragStartCamPos;
+    /// The picture that the drag under way is measured on.
+    Engine::Vector4 m_dragPicture{};
     Vector3 m_targetPositionClamped;
     MomentumSamples m_dragCameraMoves;
     Vector3 m_scrollVelocity;
@@ -208,6 +215,9 @@ private:
     bool m_isPinching = false;
     Vector3 m_pinchStartIntersectionCenter;
     Vector3 m_pinchCenter;
+    /// The screen's size that the pinch's centre is measured on, and the picture that its ground is.
+    Vector2 m_pinchScreen{};
+    Engine::Vector4 m_pinchPicture{};
     float m_pinchDistanceCurrent = 0;
     float m_pinchDistanceLastFrame = 0;
     /// The running zoom step: +1 inwards, -1 outwards or 0, and how much of it is done.

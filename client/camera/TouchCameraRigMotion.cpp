@@ -34,6 +34,7 @@ void TouchCameraRig::OnDragStart(Vector3, bool) {
     if (!m_canDrag || !IsActiveAndEnabled() || !m_input->IsActiveAndEnabled()) return;
     m_scrollVelocity = Vector3(0);
     m_dragStartCamPos = m_targetPositionClamped = GetTransform().Position();
+    m_dragPicture = Picture();
     m_dragCameraMoves.Clear();
     SetDragging(true);
 }
@@ -44,6 +45,13 @@ void TouchCameraRig::OnDragUpdate(Vector3 start, Vector3 current, Vector3 correc
         return SetDragging(false);
     }
     const Vector3 travel = GroundUnder(current + correction) - GroundUnder(start);
+    if (const Vector4 picture = Picture(); picture != m_dragPicture) {
+        // A screen of another size shows the ground otherwise, and the finger, carried to the same point of the
+        // picture, stands over other ground than it held: the drag goes on from where it was heading, holding the
+        // ground under the finger now.
+        m_dragPicture = picture;
+        m_dragStartCamPos = m_targetPositionClamped + travel;
+    }
     m_targetPositionClamped = GetClampToBoundaries(m_dragStartCamPos - travel);
     if (m_inMainCity && glm::length(travel) > kZoomCancellingDrag) m_zoomDirection = 0;
     if (UsesPeak()) {
@@ -69,6 +77,8 @@ void TouchCameraRig::OnPinchStart(Vector3 center, float distance) {
     if (!IsActiveAndEnabled() || !m_input->IsActiveAndEnabled()) return;
     m_isPinching = true;
     m_pinchCenter = center;
+    m_pinchScreen = ScreenSize();
+    m_pinchPicture = Picture();
     m_pinchStartIntersectionCenter = GroundUnder(center);
     m_pinchDistanceCurrent = m_pinchDistanceLastFrame = distance;
     m_targetPositionClamped = GetTransform().Position();
@@ -136,6 +146,14 @@ void TouchCameraRig::DecayMomentum() {
 }
 
 void TouchCameraRig::DoMobilePinch(float seconds) {
+    if (const Vector4 picture = Picture(); picture != m_pinchPicture) {
+        // As a drag's: the centre goes to the same point of the picture, and the zoom holds the ground under it now.
+        const Vector2 screen = ScreenSize();
+        if (m_pinchScreen.x > 0 && m_pinchScreen.y > 0) m_pinchCenter *= Vector3(screen / m_pinchScreen, 1);
+        m_pinchScreen = screen;
+        m_pinchPicture = picture;
+        m_pinchStartIntersectionCenter = GroundUnder(m_pinchCenter);
+    }
     const float amount = CalcZoomAmount(m_pinchDistanceCurrent - m_pinchDistanceLastFrame, seconds);
     if (amount == 0) return;
     DoCameraZoom(amount);

@@ -72,7 +72,20 @@ void TouchInputController::OnDisable() {
     m_wasFingerDownLastFrame = m_wasDraggingLastFrame = m_wasPinchingLastFrame = m_isClickPrevented = false;
 }
 
+void TouchInputController::FollowScreen() {
+    // The fingers themselves are carried to the same point of the picture on a screen that takes another size: a drag
+    // measured from where it began on the old screen would leap by the difference, though the finger stood still.
+    const Vector3 now(Screen::Width(), Screen::Height(), 1);
+    const Vector3 before(std::exchange(m_screen, Vector2(now)), 1);
+    if (before == now || before.x <= 0 || before.y <= 0) return;
+    for (Vector3* position : {&m_lastFinger0DownPos, &m_dragStartPos, &m_dragStartOffset, &m_touchPositionLastFrame[0],
+                              &m_touchPositionLastFrame[1]}) {
+        *position = *position * now / before;
+    }
+}
+
 void TouchInputController::OnUpdate() {
+    FollowScreen();
     // Fingers that the system takes back, as when the window loses the focus or goes to the background, were not let go
     // by the player: they leave now, in the frame that tells of it, and a drag they leave has no momentum to carry on.
     const bool takenBack = TouchWrapper::AnyCanceled();

@@ -72,6 +72,8 @@ private:
     bool TrackDrag(int fingers);
     void TrackClick(int fingers);
     void EndFrame(int fingers);
+    /// Carries the positions kept from earlier frames over to a screen that has taken another size since.
+    void FollowScreen();
 
     void StartDrag(const Engine::Vector3& position, bool isLongTap);
     void UpdateDrag(const Engine::Vector3& position);
@@ -112,6 +114,8 @@ private:
     FingerPair m_touchPositionLastFrame;
     /// The fingers of the pinch under way.
     std::array<int, 2> m_pinchFingers{};
+    /// The screen's size in pixels that the positions above are measured on.
+    Engine::Vector2 m_screen{};
 };
 
 }  // namespace Pannix

@@ -1180,5 +1180,59 @@ TEST_F(CameraTest, EveryNotchOfTheWheelIsAStepOfTheCitysZoomHoweverItIsTurned) {
         << "in twentieths";
 }
 
+// A window that takes another size while a finger drags, or two pinch, moves nothing by itself: the fingers are
+// carried to the same point of the picture, which shows other ground, and the gesture goes on holding the ground under
+// them there.
+TEST_F(CameraTest, AScreenThatTakesAnotherSizeMidGestureMovesNothingByItself) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1000, 720}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(width);
+        // A finger that rests before it moves drags from where it came down, with nothing to make up.
+        EnterWorld();
+        Slide(At(0.3f, 0.5f), At(0.3f, 0.5f), 50);
+        Input::Inject::TouchMove(0, At(0.5f, 0.4f));
+        client.Frames(30);
+        const Vector3 held = Node().Position();
+        Screen::SetResolution(width, height);
+        client.Frames(30);
+        EXPECT_TRUE(Near(Node().Position(), held, 0.01f));
+        // The camera moves as far as the ground between where the finger was and where it goes lies apart.
+        const Vector3 carried = Node().Position() + GroundAt(At(0.5f, 0.4f)) - GroundAt(At(0.6f, 0.6f));
+        Input::Inject::TouchMove(0, At(0.6f, 0.6f));
+        client.Frames(60);
+        EXPECT_TRUE(Near(Node().Position(), carried, 0.01f));
+        Lift();
+        Screen::SetResolution(1280, 720);
+        client.Frames(2);
+
+        // A tap across the change is still a tap, not a drag from where the finger stood on the old screen.
+        EnterWorld();
+        Slide(At(0.3f, 0.5f), At(0.3f, 0.5f), 3);
+        Screen::SetResolution(width, height);
+        client.Frames(3);
+        Lift();
+        EXPECT_EQ(client.TakeEvents(), "15()");
+        Screen::SetResolution(1280, 720);
+        client.Frames(2);
+
+        // The zoom holds the ground under the pinch's first centre, off the screen's middle.
+        EnterWorld();
+        Input::Inject::TouchDown(0, At(0.2f, 0.6f));
+        Input::Inject::TouchDown(1, At(0.4f, 0.6f));
+        client.Frames(2);
+        Input::Inject::TouchMove(1, At(0.5f, 0.6f));
+        client.Frames(2);
+        Screen::SetResolution(width, height);
+        client.Frames(1);
+        const Vector3 pinched = GroundAt(At(0.3f, 0.6f));
+        client.Frames(30);
+        EXPECT_NEAR(Rig().CamZoom(), 5, 0.01);
+        EXPECT_TRUE(Near(GroundAt(At(0.3f, 0.6f)), pinched, 0.01f));
+        Lift(1);
+        Lift(0);
+        Screen::SetResolution(1280, 720);
+        client.Frames(2);
+    }
+}
+
 }  // namespace
 }  // namespace GameFramework
