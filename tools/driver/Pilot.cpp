@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/assets/LoaderThreads.h"
@@ -88,6 +89,7 @@ void Pilot::Pinch(Vector2 centre, float fromSpan, float toSpan, int frames) {
 
 void Pilot::Wheel(Vector2 position, float notches) {
     constexpr int kFramesToSettle = 7;
+    if (!std::isfinite(notches)) throw std::invalid_argument("Driver.Wheel: the notches are no number");
     // Each notch after the first is a pinch of its own, which waits for the one before.
     const int later = std::max(static_cast<int>(std::ceil(std::abs(notches))) - 1, 0);
     const int framesPerNotch = static_cast<int>(std::ceil(Engine::WheelPinch::kSecondsPerNotch / kStep));

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/base/File.h"
@@ -39,6 +41,10 @@ TEST(Pilot, GesturesHaveBeenSeenWholeWhenTheyReturn) {
     seen.clear();
     pilot.Frames(30);
     EXPECT_EQ(seen, "");
+    // Notches that are no number are refused, as the script asked for no gesture that can be played.
+    for (const float notches : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+        EXPECT_THROW(pilot.Wheel({0, 0}, notches), std::invalid_argument);
+    EXPECT_TRUE(pilot.IsIdle());
 }
 
 TEST(Pilot, AGestureAskedForInsideAFrameIsQueued) {
