@@ -1019,6 +1019,15 @@ TEST_F(CityTest, ATapBesideEveryBuildingLetsTheSelectedOneGo) {
                                    what));
         EXPECT_EQ(keep->SharedMaterial(), own) << what;
     }
+    // The gear's settings lie over the city: neither the glow nor the plate stands behind them, nor after them.
+    Tap("keep");
+    game.Tap(*Gui::Root::Instance().GetChild<Gui::Component>("Hud")->GetChild("settings"));
+    game.GetPilot().Frames(12);
+    game.RunScript(R"(
+        assert(City.selected == nil, "the settings kept " .. (City.selected and City.selected.plan.name or ""))
+        assert(Gui.Root.Instance:GetChild("UI_HUD"):GetChild("mount").childCount == 0, "a plate stays")
+        require("Hud.Settings").Close())");
+    EXPECT_EQ(keep->SharedMaterial(), own) << "the gear";
 }
 
 // From where the city opens, a drag moves the camera across the screen as well as up it, and each notch of the wheel
@@ -1167,6 +1176,60 @@ TEST(CityPlates, APlateStandsClearOfTheHudsButtonsAndBars) {
         game.RunScript(fmt::format("Clear('{}')", name));
     }
     EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A building panned into a top corner of the screen has its plate below the player's card or the gear, where neither
+// covers it, on a screen as wide as the interface and on one with a bar above it.
+TEST(CityPlates, APlateInATopCornerStandsBelowTheCardAndTheGear) {
+    for (const auto [width, height] : {std::pair{1280, 720}, std::pair{800, 600}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        Driver::Game game{SampleGame(width, height)};
+        game.LogIn();
+        game.Visit("city");
+        game.RunScript(R"(
+            function Clear(corner)
+                local plate = assert(City.selected and City.selected.plate, "nothing picked")
+                local hud = Gui.Root.Instance:GetChild("Hud")
+                for _, piece in ipairs { "card", "settings" } do
+                    local widget = hud:GetChild(piece)
+                    local a, b = widget:LocalToGlobal(Vector2.New(0, 0)),
+                                 widget:LocalToGlobal(Vector2.New(widget.width, widget.height))
+                    for _, part in ipairs { "back", "hint back" } do
+                        local it = plate:GetChild(part)
+                        local c, d = it:LocalToGlobal(Vector2.New(0, 0)), it:LocalToGlobal(Vector2.New(it.width, it.height))
+                        assert(c.x >= b.x or d.x <= a.x or c.y >= b.y or d.y <= a.y,
+                            string.format("in the %s, the %s from %.0f,%.0f to %.0f,%.0f lies under the %s to %.0f,%.0f",
+                                corner, part, c.x, c.y, d.x, d.y, piece, b.x, b.y))
+                    end
+                end
+            end)");
+        const Handle<Transform> anchor =
+            MainCityMgr::Instance()->cityBuildRoot->GetTransform().Find("keep/appoint/anchor");
+        ASSERT_TRUE(anchor);
+        Camera& view = *CameraController::Instance().mainCamera();
+        game.GetPilot().Tap(Vector2(view.WorldToScreenPoint(anchor->Position())));
+        game.GetPilot().Frames(12);
+        auto& hud = *Gui::Root::Instance().GetChild<Gui::Component>("Hud");
+        for (const auto [corner, piece] : {std::pair{"top left", "card"}, std::pair{"top right", "settings"}}) {
+            const Gui::Widget& widget = *hud.GetChild(piece);
+            const Vector2 middle = widget.LocalToGlobal(widget.Size() / 2.f);
+            const Vector2 at = Driver::Pilot::FromTop(middle.x, middle.y);
+            for (int step = 0; step < 3; ++step) {
+                const Ray ray = view.ScreenPointToRay(at);
+                const Vector3 target = anchor->Position();
+                const Vector3 there = ray.origin + ray.direction * ((target.y - ray.origin.y) / ray.direction.y);
+                Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+                camera.SetPosition(camera.Position() + Vector3(target.x - there.x, 0, target.z - there.z));
+                game.GetPilot().Frames(3);
+            }
+            const Vector3 shown = view.WorldToScreenPoint(anchor->Position());
+            // The camera stops short of the city's side, with the building still under the card.
+            ASSERT_NEAR(shown.x, at.x, 90) << corner;
+            ASSERT_NEAR(shown.y, at.y, 40) << corner;
+            game.RunScript(fmt::format("Clear('{}')", corner));
+        }
+        EXPECT_EQ(game.TakeProblems(), "");
+    }
 }
 
 // A building that a script picks but that has no place for a plate (a studio's model without one) is refused once:

@@ -191,7 +191,7 @@ TEST(Layout, ADialogsFrozenPictureEndsWithTheGameThatOpenedIt) {
 
 // A tall screen's root is as wide as the design is high: the settings keep clear of its sides, and every choice's word
 // fits its button on one line, in English and in Thai, in the city and with the world map's eight weathers, four to a
-// row, where "Sandstorm" broke after its eighth letter.
+// row, where "Sandstorm" broke after its eighth letter, and none is made so small to fit that it no longer reads.
 TEST(Layout, TheSettingsFitATallScreenInEveryLanguage) {
     Driver::Game game(SampleGame(180, 320));
     for (const char* language : {"en", "th"}) {
@@ -224,6 +224,10 @@ TEST(Layout, TheSettingsFitATallScreenInEveryLanguage) {
                     local title = choices:GetChildAt(c):GetChild("title")
                     assert(title.textSize.x <= title.width, title.text .. " cut short")
                     assert(#title.lineStarts == 1, title.text .. " on " .. #title.lineStarts .. " lines")
+                    local whole = Gui.TextField.New()
+                    whole.format, whole.text = title.format, title.text
+                    assert(title.textSize.x >= 0.75 * whole.textSize.x,
+                           string.format("%s shrunk to %.2f of its size", title.text, title.textSize.x / whole.textSize.x))
                 end
             end)");
             LuaManager::Instance()->DoString("require('Hud.Settings').Close()");

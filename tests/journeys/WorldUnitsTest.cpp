@@ -1266,8 +1266,8 @@ TEST(WorldUnitsServed, ThePlayersCastleHasItsAlliancesBadgeAndBorder) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// The castle's badge, which looks like a piece of the HUD, is not drawn cut off under the player's card: panned there,
-// it goes, and it comes back when the map is panned away again.
+// The castle's badge, which looks like a piece of the HUD, is not drawn cut off under the player's card, the gear or
+// the top of the screen: panned there, it goes, and it comes back when the map is panned away again.
 TEST(WorldUnitsServed, TheCastlesBadgeIsNotDrawnUnderThePlayersCard) {
     Driver::Game game(Testing::SampleGame(320, 180));
     const Vector3 castle = EnterTheMapTillTheCastleIsMarked(game);
@@ -1293,6 +1293,8 @@ TEST(WorldUnitsServed, TheCastlesBadgeIsNotDrawnUnderThePlayersCard) {
     EXPECT_FALSE(model->ActiveInHierarchy()) << "the badge is drawn under the card";
     bring(300, 14);  // the gear's
     EXPECT_FALSE(model->ActiveInHierarchy()) << "the badge is drawn under the gear";
+    bring(160, 4);  // the top of the screen, between the two
+    EXPECT_FALSE(model->ActiveInHierarchy()) << "the badge is drawn cut off by the top of the screen";
     bring(160, 100);
     EXPECT_TRUE(model->ActiveInHierarchy()) << "the badge stays hidden in the open";
     EXPECT_EQ(game.TakeProblems(), "");

@@ -119,13 +119,25 @@ end
 
 --- The top of the HUD and the top of its bottom row of buttons, in the stage's units, or nil before it opens: what a
 --- word about the scene stands between. On a screen taller than the interface the HUD is a band across its middle,
---- with bars above and below it.
-function Hud.Between()
+--- with bars above and below it. Given the span of the screen's width that the word takes, from `left` to `right`,
+--- the top is below the player's card or the gear where either stands over that span.
+function Hud.Between(left, right)
     if not view then
         return nil
     end
+    local top = view:LocalToGlobal(Vector2.New(0, 0)).y
+    if left and right then
+        for _, name in ipairs { "card", "settings" } do
+            local piece = view:GetChild(name)
+            local from = piece:LocalToGlobal(Vector2.New(0, 0))
+            local to = piece:LocalToGlobal(Vector2.New(piece.width, piece.height))
+            if from.x < right and to.x > left then
+                top = math.max(top, to.y)
+            end
+        end
+    end
     local places = view:GetChild("places")
-    return view:LocalToGlobal(Vector2.New(0, 0)).y, places:LocalToGlobal(Vector2.New(0, 0)).y
+    return top, places:LocalToGlobal(Vector2.New(0, 0)).y
 end
 
 -- A scene that plays on a tap anywhere but the HUD hands its function; nil takes the stage away again.

@@ -130,6 +130,9 @@ local window
 
 function Settings.Open()
     Settings.Close()
+    -- The settings lie over the scene as a tap beside a building would: the city's picked one lets go, and neither its
+    -- glow nor its plate stands behind them or after them.
+    City.Select(nil)
     window = Gui.Window.New()
     window.contentPane = Gui.Package.CreateObject("Hud", "Settings")
     window.modal = true

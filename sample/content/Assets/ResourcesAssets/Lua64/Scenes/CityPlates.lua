@@ -105,12 +105,23 @@ local function Slide(back, text)
     end
 end
 
+-- The span of the screen's width that a pill or band takes, in the stage's units.
+local function Across(back)
+    return back:LocalToGlobal(Vector2.New(0, 0)).x, back:LocalToGlobal(Vector2.New(back.width, 0)).x
+end
+
 -- Lifts or lowers the whole plate, no farther than it must, so that it stands above the HUD's bottom row of buttons
--- and below the HUD's top: a building low on the screen, or on a screen taller than the interface, would have its
--- plate under the buttons or the bar below them.
+-- and below the HUD's top, and below the player's card or the gear where it stands under either: a building low on
+-- the screen, or on a screen taller than the interface, would have its plate under the buttons or the bar below them,
+-- and one panned into a top corner under the card or the gear.
 local function Rise(plate)
     local back, band = plate:GetChild("back"), plate:GetChild("hint back")
-    local top, floor = Hud.Between()
+    local left, right = Across(back)
+    if band then
+        local from, to = Across(band)
+        left, right = math.min(left, from), math.max(right, to)
+    end
+    local top, floor = Hud.Between(left, right)
     if not top then
         return
     end

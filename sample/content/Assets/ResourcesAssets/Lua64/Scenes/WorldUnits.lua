@@ -738,8 +738,9 @@ GameEvent.On(Event.ON_WORLD_SCENE_TAP, function(tapped)
 end)
 
 -- A castle's badge stands high over the land and looks like a piece of the HUD: where the map is panned so that the
--- player's card or the gear would cut it off, it is not drawn until it comes out from under them. Its middle stands
--- this far over its object, and it reaches this far round its middle, in units of the land.
+-- player's card or the gear would cut it off, or zoomed in so near that the top of the screen would, as it does over
+-- the player's castle at the nearest zoom, it is not drawn until it comes out from under them. Its middle stands this
+-- far over its object, and it reaches this far round its middle, in units of the land.
 local BADGE_MIDDLE, BADGE_REACH = 0.65, 0.65
 GameEvent.On("tick", function()
     if not (Scenes.current and Scenes.current.name == "world") then
@@ -749,7 +750,9 @@ GameEvent.On("tick", function()
         if not Runtime.IsNull(model) then
             local at = model.transform.parent.position
             local point, scale = World.ScreenPoint(Vector3.New(at.x, at.y + BADGE_MIDDLE, at.z))
-            local shown = not (point and Hud.Covers(point, BADGE_REACH * scale))
+            local top = Hud.Between()
+            local shown = not (point and (Hud.Covers(point, BADGE_REACH * scale)
+                or top and point.y - BADGE_REACH * scale < top))
             if model.activeSelf ~= shown then
                 model:SetActive(shown)
             end
