@@ -38,7 +38,7 @@ public:
     static bool IsPlainName(std::string_view name);
 
     const Index& Declared() const { return m_index; }
-    /// Whether a bank that has been unloaded declared the event. Its sounds stopped with the unload.
+    /// Whether a loaded bank declares the event, or an unloaded one did: its sounds stopped with the unload.
     bool Knows(std::string_view event) const { return m_index.events.contains(event) || m_gone.contains(event); }
     /// Moves on each time that a bank is loaded or unloaded.
     uint64_t Changes() const { return m_changes; }
