@@ -63,7 +63,8 @@ public:
     /// `SoundCallbackType`s wanted. An event ends when its last sound has ended or been stopped.
     PlayingId PostEvent(std::string_view name, SoundObjectId object, uint32_t callbackMask = 0,
                         SoundCallback callback = {});
-    /// Acts, with a linear fade, on all that postings of an event on an object are playing.
+    /// Acts, with a linear fade, on all that postings of an event on an object are playing. `IdNotFound` when no bank
+    /// that has been loaded declares the event: one whose bank has been unloaded since has nothing left to act on.
     SoundResult ExecuteAction(std::string_view name, SoundAction action, SoundObjectId object,
                               int fadeMilliseconds = 0);
     void StopAll(SoundObjectId object);

@@ -42,7 +42,8 @@ SoundResult SoundEngine::ExecuteAction(std::string_view name, SoundAction action
                                        int fadeMilliseconds) {
     if (!m_state) return NotInitialised;
     const float fade = static_cast<float>(fadeMilliseconds) / 1000;
-    bool known = m_state->library.Declared().events.contains(name);
+    // An event whose bank has been unloaded plays nothing since, which an action on it finds as it would any other.
+    bool known = m_state->library.Knows(name);
     for (auto& posting : m_state->postings) {
         if (posting.eventName != name || posting.object->id != object) continue;
         known = true;

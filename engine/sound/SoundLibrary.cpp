@@ -1,6 +1,7 @@
 #include "engine/sound/SoundLibrary.h"
 
 #include <algorithm>
+#include <ranges>
 #include <utility>
 
 #include "engine/assets/LoaderThreads.h"
@@ -107,8 +108,11 @@ SoundResult SoundLibrary::Install(const std::string& name, std::future<SoundBank
 }
 
 SoundResult SoundLibrary::Remove(const std::string& name) {
-    if (std::erase_if(m_banks, [&](const auto& bank) { return bank->name == name; }) == 0)
-        return SoundResult::NotLoaded;
+    const auto gone = [&](const auto& bank) { return bank->name == name; };
+    for (const auto& bank : m_banks | std::views::filter(gone)) {
+        for (const auto& event : bank->events) m_gone.insert(event.name);
+    }
+    if (std::erase_if(m_banks, gone) == 0) return SoundResult::NotLoaded;
     Reindex();
     return SoundResult::Success;
 }

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <future>
+#include <set>
 #include <unordered_map>
 
 #include "engine/base/Text.h"
@@ -37,6 +38,8 @@ public:
     static bool IsPlainName(std::string_view name);
 
     const Index& Declared() const { return m_index; }
+    /// Whether a loaded bank declares the event, or an unloaded one did: its sounds stopped with the unload.
+    bool Knows(std::string_view event) const { return m_index.events.contains(event) || m_gone.contains(event); }
     /// Moves on each time that a bank is loaded or unloaded.
     uint64_t Changes() const { return m_changes; }
     const std::vector<std::shared_ptr<LoadedSoundBank>>& Banks() const { return m_banks; }
@@ -81,6 +84,8 @@ private:
     SoundPackageId m_lastPackageId = 0;
     std::vector<std::shared_ptr<LoadedSoundBank>> m_banks;
     Index m_index;
+    /// The events of the banks unloaded so far.
+    std::set<std::string, std::less<>> m_gone;
     uint64_t m_changes = 0;
     std::deque<Request> m_requests;
     std::vector<std::function<void()>> m_completions;

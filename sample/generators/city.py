@@ -40,6 +40,13 @@ INNER = {
     "barracks": (town.barracks, 92, 29, 7, 8),
     "market": (town.market, 84, 84, 8, 7),
 }
+# What the buildings sound, now and then, from where it is done: the smithy's anvil under its smoke by the barracks
+# (Ambience_Building), and the march of the soldiers' drill on the parade ground (Soldier_Idle).
+ANVIL = {"AudioEvents": [{"ID": 1, "name": "Building_Anvil"}], "PlayMode": "PeriodTrigger",
+         "InitialDelay": 1, "MinInterval": 3, "MaxInterval": 7}
+DRILL = {"AudioEvents": [{"ID": 1, "name": "Soldier_Drill"}], "PlayMode": "PeriodTrigger",
+         "InitialDelay": 2, "MinInterval": 8, "MaxInterval": 14}
+SOUNDS = {"barracks": [{"name": "smithy", "position": [3, 6, -2], "components": {"EmitterSound": ANVIL}}]}
 FARMS = [(3, 30), (2, 101), (46, 6), (47, 126)]
 FIELDS = [(-6, 48, 13, 20), (-8, 82, 13, 20), (-9, 26, 14, 18), (-11, 105, 14, 18), (38, 40, 8, 22), (40, 93, 8, 24)]
 PARADE = (72, 45)
@@ -753,7 +760,7 @@ class City:
             # once the city is shown: till then it shows the middle one.
             plain = self.part(name + "_low", model(plain=True), name="L", active=False)
             flags = self.part(name + "_flags", town.pennants(radius + 3), name="H", active=False)
-            self.building(name, mesh, self.part(name, mesh, name="HM"), plain, flags)
+            self.building(name, mesh, self.part(name, mesh, name="HM"), plain, flags, appointed=SOUNDS.get(name, ()))
         yard = self.part("yard", cylinder(5.4, 0.15, p.mix(p.SAND, p.EARTH, 0.4), 9).moved(z=1))
         # The farm itself is drawn instanced, which casts no shadow: this copy casts it where the sun is real-time.
         shadow = self.part("farm_shadow", town.farm(), components={"MeshRenderer": {"castShadows": "ShadowsOnly"}})
@@ -771,7 +778,9 @@ class City:
         ground = height(x, z)
         appoint = {"name": "appoint", "position": [0, 0, 0], "components": {"BoxCollider": {
             "center": [0, ground + DRILL_YARD_SIZE[1] / 2, 0], "size": list(DRILL_YARD_SIZE)}}}
-        appoint["children"] = [{"name": "anchor", "position": [0, ground + DRILL_YARD_SIZE[1], 0], "scale": [0.03] * 3}]
+        anchor = {"name": "anchor", "position": [0, ground + DRILL_YARD_SIZE[1], 0], "scale": [0.03] * 3}
+        drill = {"name": "drill", "position": [0, ground + 1.5, 0], "components": {"EmitterSound": DRILL}}
+        appoint["children"] = [anchor, drill]
         self.template("Buildings/drill_yard", appoint)
 
     def arena(self):

@@ -230,7 +230,9 @@ def generate(out):
     out.write("FrameAnimation/world_march_run.mat", {"shader": "./world_march_run.shader"})
 
     common = "Prefabs/Model/World/Common/"
-    out.write(common + "march.prefab", {"components": {"MarchControl": {}}})
+    # A march is heard on its way, from where it is, until it goes.
+    tramp = {"AudioEvents": [{"ID": 1, "name": "Outer_March"}], "FadeOutTime": 0.5}
+    out.write(common + "march.prefab", {"components": {"MarchControl": {}, "EmitterSound": tramp}})
     wolf = out.write(common + "wolf_model.glb", gltf.encode(beast(), "Prefabs/Model/World/map/scenery.mat", faceted=True))
     out.write(common + "wolf.prefab", {"children": [{"name": "model", "template": wolf}], "components": {"MonsterControl": {}, "BoxCollider": {"center": [0, 0.5, 0], "size": [1.4, 1.0, 1.4]}}})
     # Four rebels round their fire, each wandering round its own marker.

@@ -13,6 +13,7 @@
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include "client/audio/SoundHost.h"
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/data/records/CityRecords.h"
@@ -715,6 +716,43 @@ TEST_F(CityTest, ASceneLaidOverTheCityHidesItAndShowingItAgainKeepsItsBuildings)
         assert(City.buildings.keep.object == keep))");
     EXPECT_TRUE(MainCityMgr::IsCurrentScene());
     EXPECT_FALSE(MainCityDynamicRender::Instance().Batches().empty());
+}
+
+// The smithy by the barracks rings its anvil and the drill on the parade ground marches, each now and then, from
+// where it is done, in the city and in the city laid over the map. Taken away from over the map, the city gives its
+// banks back before its buildings go at the end of the frame: their emitters then stop sounds that the banks took with
+// them, and that is no failure. Each stop logged an error.
+TEST_F(CityTest, TheSmithyAndTheDrillAreHeardAndTheCityLeavesThemQuietly) {
+    const auto heard = [](const char* event, int times) {
+        return [event, times, played = 0, playing = 0]() mutable {
+            const int now = Melvane::Sound().PlayingCount(event);
+            played += now > playing;
+            playing = now;
+            return played >= times;
+        };
+    };
+    const auto silent = [] {
+        return Melvane::Sound().PlayingCount("Building_Anvil") + Melvane::Sound().PlayingCount("Soldier_Drill") == 0;
+    };
+    const auto leave = [&](const char* how, const char* scene) {
+        // Between two periods, when a stop finds nothing of theirs playing.
+        game.WaitFor("both silent", silent, 30);
+        game.RunScript(fmt::format(R"(
+            {}
+            Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "{}" end, "{}")
+            Driver.Frames(10))",
+                                   how, scene, scene));
+        EXPECT_TRUE(silent());
+    };
+    game.WaitFor("the anvil twice", heard("Building_Anvil", 2), 60);
+    game.WaitFor("the drill twice", heard("Soldier_Drill", 2), 90);
+    leave(R"(Scenes.Go("world"))", "world");
+    game.RunScript(R"(
+        LuaHelper.SwitchScene(1, 1)
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "city" end, "the city over the map"))");
+    game.WaitFor("the anvil over the map", heard("Building_Anvil", 1), 60);
+    game.WaitFor("the drill over the map", heard("Soldier_Drill", 1), 90);
+    leave("LuaHelper.UnloadCurScene()", "world");
 }
 
 // The player's camera stays where he left it under a scene laid over the city: shown again, the city looks there, as

@@ -431,6 +431,20 @@ TEST_F(WorldUnits, ATapOnWolvesSendsAMarchWhoseFightEndsInVictory) {
         end)");
 }
 
+// A march is heard on its way, and no more once it has gone with its fight's end.
+TEST_F(WorldUnits, AMarchIsHeardOnItsWayUntilItGoes) {
+    Run(std::string(kWolvesAt) + R"(
+        GameEvent.OnEvent(Event.ON_WORLD_SCENE_TAP, WolvesAt(LuaHelper.GetMyCastleIdx() + 6))
+        Driver.Until(function() return #WorldUnits.marches > 0 end, "the march")
+        Driver.Frames(10))");
+    EXPECT_EQ(Melvane::Sound().PlayingCount("Outer_March"), 1);
+    Run(R"(
+        Driver.Until(function() return WorldUnits.won == 1 end, "the fight's end")
+        Driver.Until(function() return #WorldUnits.marches == 0 end, "the march gone")
+        Driver.Frames(30))");
+    EXPECT_EQ(Melvane::Sound().PlayingCount("Outer_March"), 0);
+}
+
 // The player's march that reaches its wolves sounds the clash of its fight, from the map's own bank.
 TEST_F(WorldUnits, AMarchThatReachesItsWolvesIsHeardFighting) {
     Run(std::string(kWolvesAt) + R"(

@@ -536,6 +536,23 @@ TEST_F(SoundEngineTest, ALongCompressedClipStreamsRoundItsLoopAndThroughAHitch) 
     EXPECT_LT(Listen(0.1).Peak(), 1e-4);
 }
 
+// An unload stops what its bank plays, so whoever stops or pauses one of its events afterwards (an emitter that goes
+// with a scene whose banks have been given back) finds nothing left to do, and that is no failure. An event that no
+// bank ever declared is still unknown.
+TEST_F(SoundEngineTest, AnEventWhoseBankHasGoneStopsQuietly) {
+    AddTone(m_bank, "Hum", 400, 1, true);
+    Start();
+    ASSERT_NE(m_sound.PostEvent("Hum", kEmitter), 0u);
+    Listen(0.5);
+    m_sound.UnloadBank("Main");
+    Listen(0.5);
+    EXPECT_EQ(m_sound.PlayingCount("Hum"), 0);
+    for (const SoundAction action : {SoundAction::Stop, SoundAction::Pause, SoundAction::Resume})
+        EXPECT_EQ(m_sound.ExecuteAction("Hum", action, kEmitter, 500), Success);
+    EXPECT_EQ(m_sound.ExecuteAction("Unknown", SoundAction::Stop, kEmitter), IdNotFound);
+    EXPECT_EQ(m_sound.PostEvent("Hum", kEmitter), 0u);
+}
+
 // Headphones pulled out stop every source of the device. Time goes on meanwhile, ends and markers come on time, and
 // once the device is back each sound plays again from where it has got to, a loop decoded at once as well as a stream.
 TEST_F(SoundEngineTest, ADeviceThatGoesAwayAndComesBackPlaysWhatWouldBePlayingThen) {
