@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "client/audio/MvEngineHelper.h"
@@ -22,6 +23,9 @@ struct State : GameFramework::Singleton<State> {
     /// The background loads under way, and who waits for each besides the one that asked for it.
     std::unordered_map<std::string, int> running;
     std::unordered_map<std::string, std::vector<Action>> waiting;
+    /// Voice banks that the current language has not got, with how often they were held: the next language that has
+    /// them gives them back. Their holders may let go of them meanwhile.
+    std::unordered_map<std::string, int> lackedByLanguage;
 };
 
 auto& Counters() {
@@ -31,6 +35,15 @@ auto& Counters() {
 void Forget(const std::string& bankName) {
     Counters().erase(bankName);
     ++State::Instance().releases[bankName];
+}
+
+/// A release of a bank that a language has taken away lowers the hold that waits for a language that has it.
+bool ReleaseLacked(const std::string& bankName, bool useCounter) {
+    auto& lacked = State::Instance().lackedByLanguage;
+    const auto found = lacked.find(bankName);
+    if (found == lacked.end()) return false;
+    if (!useCounter || --found->second == 0) lacked.erase(found);
+    return true;
 }
 
 std::vector<std::string> NamesStartingWith(std::string_view prefix) {
@@ -114,8 +127,10 @@ void CallWhenLoaded(const std::string& bankName, Action callback) {
 void UnloadBank(const std::string& bankName, bool useCounter, Action finishCallback, AudioObject source,
                 AudioTriggerSource trigger) {
     constexpr auto kUnload = AudioAction::Unload;
-    if (!Counters().contains(bankName))
+    if (!Counters().contains(bankName)) {
+        if (ReleaseLacked(bankName, useCounter)) return;
         return Warn(bankName, kUnload, source, trigger, "Sound Bank is already unloaded");
+    }
     if (int& counter = Counters()[bankName]; useCounter && counter > 1) {
         return Warn(bankName, kUnload, source, trigger, fmt::format("Sound Bank unload counter: {}", --counter));
     }
@@ -138,6 +153,7 @@ void ValidateBank(const std::string& bankName, SoundResult result, AudioAction a
         Forget(bankName);
     } else {
         Counters()[bankName] = 1;
+        State::Instance().lackedByLanguage.erase(bankName);
     }
 }
 
@@ -155,7 +171,19 @@ void RefreshVoiceBanks() {
     const std::vector<std::string> names = NamesStartingWith(PackageManager::kVoicePrefix);
     for (const std::string& name : names) Sound().UnloadBank(name);
     PackageManager::ReloadVoicePackages();
-    for (const std::string& name : names) Reload(name, AudioAction::Reload);
+    // Without its bank the voice would stay silent after a return to a language that has it, as none asks again.
+    auto& lacked = State::Instance().lackedByLanguage;
+    std::vector<std::pair<std::string, int>> dropped;
+    for (const std::string& name : names) {
+        const int holds = Counters()[name];
+        Reload(name, AudioAction::Reload);
+        if (!Counters().contains(name)) dropped.emplace_back(name, holds);
+    }
+    for (const auto earlier = std::exchange(lacked, {}); const auto& [name, holds] : earlier) {
+        ValidateBank(name, Sound().LoadBank(name), AudioAction::Reload, nullptr, AudioTriggerSource::Code);
+        if (!Counters().contains(name)) lacked.emplace(name, holds);
+    }
+    lacked.insert(dropped.begin(), dropped.end());
 }
 
 void OnHotUpdateFinished(std::span<const std::string> updatedFileList) {

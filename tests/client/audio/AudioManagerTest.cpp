@@ -272,6 +272,28 @@ TEST_F(AudioTest, ABankWhoseReloadFailsIsNoLongerCountedAndTheNextRequestLoadsIt
     EXPECT_EQ(CounterOf("Late"), 1);
 }
 
+// A language whose voice lacks a bank drops it; its holders still want it, and a language that has it gives it back.
+// Those that let go of it meanwhile take it with them.
+TEST_F(AudioTest, AVoiceBankThatALanguageLacksComesBackWithALanguageThatHasIt) {
+    Ship("Voice_English.pck", Engine::SoundPackage::Write({{"English/Voice.bnk", BankWith("Vo_English")},
+                                                           {"English/Voice_Extra.bnk", BankWith("Vo_Extra")}}));
+    Initialize();
+    PackageManager::LoadPackage("Voice");
+    for (const char* bank : {"Voice", "Voice", "Voice_Extra"}) AudioManager::LoadBank(bank);
+    AudioManager::SetVoiceLanguage(Languages{7});
+    EXPECT_FALSE(Sound().IsBankLoaded("Voice"));
+    AudioManager::UnloadBank("Voice_Extra");
+    AudioManager::UnloadBank("Voice");
+
+    AudioManager::SetVoiceLanguage(Languages::English);
+    AudioManager::PlayVoice("Vo_English");
+    EXPECT_EQ(Playing("Vo_English"), 1);
+    EXPECT_EQ(CounterOf("Voice"), 1);
+    EXPECT_FALSE(Sound().IsBankLoaded("Voice_Extra"));
+    AudioManager::UnloadBank("Voice");
+    EXPECT_FALSE(Sound().IsBankLoaded("Voice"));
+}
+
 TEST_F(AudioTest, ARegionsMusicIsHeldForTenSeconds) {
     Initialize();
     const auto after = [&](int seconds, uint32_t region) {
