@@ -397,6 +397,41 @@ TEST_F(ComponentsTest, ANewPlayerTakesThePlayersPartFromTheLast) {
     EXPECT_FALSE(second->UnderPlayerControl());
 }
 
+/// Writes "A" for each activation and "D" for each deactivation, in capitals for its own object.
+struct Recorder : MvPhysicsHandler {
+    void Activate(AudioObject source) override { *calls += source == AudioObject(Owner()) ? "A" : "a"; }
+    void Deactivate(AudioObject source) override { *calls += source == AudioObject(Owner()) ? "D" : "d"; }
+    std::shared_ptr<std::string> calls = std::make_shared<std::string>();
+};
+
+// Its first hook waits for the start, and after it the two alternate, whatever turns the component on and off; being
+// enabled and disabled acts on its own object even when contacts act on the other.
+TEST_F(ComponentsTest, AComponentsHooksWaitForItsStartAndThenAlternate) {
+    Initialize();
+    const auto recorder = Spawn<Recorder>([](Recorder& made) { made.PostFrom = PostFrom::Other; });
+    const auto calls = recorder->calls;
+    recorder->SetEnabled(false);
+    recorder->SetEnabled(true);
+    recorder->SetEnabled(false);
+    m_client.Frames(2);
+    EXPECT_EQ(*calls, "");
+    recorder->SetEnabled(true);
+    m_client.Frames(1);
+    recorder->SetEnabled(true);
+    recorder->SetEnabled(false);
+    recorder->SetEnabled(false);
+    recorder->SetEnabled(true);
+    recorder->Owner().SetActive(false);
+    recorder->Owner().SetActive(true);
+    recorder->Owner().Destroy();
+    m_client.Frames(1);
+    EXPECT_EQ(*calls, "ADADAD");
+
+    const auto silent = Spawn<AudioEmitter3D>(
+        [](AudioEmitter3D& made) { made.StopOnDestroy = made.IsUpdatePosition = made.IsEnvironmentAware = false; });
+    EXPECT_FALSE(EmitterManager::IsObjectRegistered(silent->Owner()));
+}
+
 TEST_F(ComponentsTest, ContactsActivateHandlersForMatchingTags) {
     const auto walker = Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); }, {100, 0, 0});
     AudioManager::PlaySound("Hum", walker->Owner());

@@ -294,6 +294,32 @@ TEST_F(AudioTest, AVoiceBankThatALanguageLacksComesBackWithALanguageThatHasIt) {
     EXPECT_FALSE(Sound().IsBankLoaded("Voice"));
 }
 
+// A reference goes by its name's channel; music is not stopped through it, and only effects take the player's variant.
+// One without an id, a name or, for a state, a group id does nothing.
+TEST_F(AudioTest, AReferencePostsOnItsNamesChannel) {
+    Initialize();
+    const AudioEventRef music = Ref("Music_Login");
+    music.Post(nullptr, AudioTriggerSource::Code, true);
+    music.Stop(nullptr, 0);
+    Ref("Vo_Line").Post(nullptr, AudioTriggerSource::Code, true);
+    Ref("Tick").Post(nullptr, AudioTriggerSource::Code, true);
+    m_client.Frames(2);
+    EXPECT_EQ(Playing("Music_Login") + Playing("Vo_Line") + Playing("Tick_PC"), 3);
+    EXPECT_EQ(Playing("Tick"), 0);
+
+    AudioEventRef noId = Ref("Tick"), noName = Ref("Tick");
+    noId.ID = 0;
+    noName.name.clear();
+    auto noGroup = Ref<StateRef>("A", "Mood");
+    noGroup.groupID = 0;
+    noId.Post(nullptr);
+    noName.Post(nullptr);
+    noGroup.SetValue(nullptr);
+    EXPECT_EQ(Playing("Tick"), 0);
+    EXPECT_EQ(AudioManager::GetState("Mood"), "");
+    EXPECT_EQ(Ref<StateRef>("Battle", "Music").FullName(), "Music/Battle");
+}
+
 TEST_F(AudioTest, ARegionsMusicIsHeldForTenSeconds) {
     Initialize();
     const auto after = [&](int seconds, uint32_t region) {
