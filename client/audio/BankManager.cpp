@@ -80,6 +80,8 @@ Engine::SoundEngine::BankCallback BankCallback(std::string bankName, AudioAction
             MvEngineHelper::DebugResult(result, AudioObjectType::SoundBank, trigger, action, bankName, source);
             // It was counted when the request was taken, and would never be tried again.
             if (action == AudioAction::Load && !Sound().IsBankLoaded(bankName)) Forget(bankName);
+        } else if (action == AudioAction::Load) {
+            State::Instance().lackedByLanguage.erase(bankName);
         }
         const std::vector<Action> waiters = action == AudioAction::Load ? EndLoad(bankName) : std::vector<Action>();
         // Each on its own: a script whose callback fails is told so, and those after it still hear.
@@ -153,7 +155,8 @@ void ValidateBank(const std::string& bankName, SoundResult result, AudioAction a
         Forget(bankName);
     } else {
         Counters()[bankName] = 1;
-        State::Instance().lackedByLanguage.erase(bankName);
+        // A request in the background is taken before the bank has come, and may fail.
+        if (Sound().IsBankLoaded(bankName)) State::Instance().lackedByLanguage.erase(bankName);
     }
 }
 

@@ -284,6 +284,11 @@ TEST_F(AudioTest, AVoiceBankThatALanguageLacksComesBackWithALanguageThatHasIt) {
     EXPECT_FALSE(Sound().IsBankLoaded("Voice"));
     AudioManager::UnloadBank("Voice_Extra");
     AudioManager::UnloadBank("Voice");
+    // Asked for while the language lacks it, it fails to load in the background, and counts for none.
+    bool heard = false;
+    AudioManager::LoadBank("Voice", [&] { heard = true; });
+    m_client.FramesAfterLoads(2);
+    EXPECT_TRUE(heard);
 
     AudioManager::SetVoiceLanguage(Languages::English);
     AudioManager::PlayVoice("Vo_English");
