@@ -33,7 +33,8 @@ void ValidateBank(const std::string& bankName, Engine::SoundResult result, Audio
 
 void ReloadBank(const std::string& bankName);
 void RefreshAllBanks();
-/// Reloads the banks and packages whose names begin with "Voice", in the current language.
+/// Reloads the banks and packages whose names begin with "Voice", in the current language, and loads again those that
+/// an earlier language lacked and that are still held.
 void RefreshVoiceBanks();
 void OnHotUpdateFinished(std::span<const std::string> updatedFileList);
 
