@@ -16,6 +16,9 @@ NECK_CHAIN = "body/Bip001/Bip001 Spine/Bip001 Neck"
 EVERYTHING_BUT_UI = 0xFFFFFFFF & ~(1 << 5)
 # The stage floor lies on a layer of its own, so that the hero's own shadow map holds the hero alone.
 FLOOR_LAYER = 12
+# A stage's camera is the player's ear while it is up: the last listener put in place leads, and the one before leads
+# again once the stage goes. Heard from the city's camera, far off, a hero's steps would be lost.
+HEARING = {"AudioListener3D": {}}
 # The key light and the warm fill of a hero's stage.
 STAGE_LIGHTS = [
     {"name": "Directional light", "rotation": [45, 150, 0],
@@ -32,8 +35,12 @@ LOOK_AROUND = Clip("Idle1", 2.6, f.look_around)
 CHEER = Clip("Specialidle", 2.0, f.cheer, loop=False,
              events=((0.25, "AttachObject", "ON$0$Bip001 L Hand"), (1.8, "AttachObject", "OFF$0")))
 FLOURISH = Clip("Idle2", 1.6, f.attack, loop=False)
+# A hero's walk sounds a step as each foot comes down (from the bank "Commander_Idle" of the stages that show heroes).
+STEP = "Commander_Step"
+WALK = Clip(f.WALK.name, f.WALK.seconds, f.WALK.pose,
+            events=tuple((f.WALK.seconds * fall, "PlaySound", STEP) for fall in (0.25, 0.75)))
 # Walk comes first, so that a hero starts by walking in.
-CLIPS = (f.WALK, f.IDLE, LOOK_AROUND, CHEER, FLOURISH)
+CLIPS = (WALK, f.IDLE, LOOK_AROUND, CHEER, FLOURISH)
 
 
 def controller(model):
@@ -82,7 +89,7 @@ def hero(out, name, mesh, cloth):
             {"name": "lookpoint", "position": [0, 1.1, 0]},
             {"name": "body", "template": f"./{name}.glb",
              "components": {"Animator": {"controller": f"./{name}.controller"},
-                            "CharacterAction": {"m_AttachObjects": ["body/Banner"]}},
+                            "CharacterAction": {"m_AttachObjects": ["body/Banner"]}, "AnimationSound": {}},
              "overrides": {"Bip001": {"children": [{"name": "Bip001 Footsteps", "position": [0, -0.8, 0]}]},
                            "Skin": {"components": {"SkinSSSTaPostEffect": {}}}},
              "children": [{"name": "Banner", "template": f"./{name}_banner.glb", "active": False}]}]})
@@ -144,7 +151,7 @@ def stage(out):
     # Tagged as the main camera: the hero's shadow fits the part of the floor that it sees, and the forest measures its
     # detail distances from it.
     camera = {"Camera": {"fieldOfView": 40, "nearClip": 0.1, "farClip": 60, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
-                         "backgroundColor": p.css(p.NAVY), "depth": 5}}
+                         "backgroundColor": p.css(p.NAVY), "depth": 5}, **HEARING}
     out.write(f"{SHOW}Show_2D.prefab", {"components": {"RzShadowCaster": {"m_LightSource": KEY_LIGHT}}, "children": [
         {"name": "ShowCamera", "tag": "MainCamera", "position": list(SHOW_EYE), "rotation": [SHOW_PITCH, 180, 0], "components": camera},
         {"name": "roundPoint", "position": [0, 1, 0]},
@@ -292,7 +299,7 @@ def unlock(out):
     out.write("Prefabs/Scene/Unlock/Unlock_01.prefab", {"components": {"RzShadowCaster": {"m_LightSource": KEY_LIGHT}}, "children": [
         {"name": "ShowCamera", "tag": "MainCamera", "position": [0, 1.3, 4.9], "rotation": [6, 180, 0], "active": False,
          "components": {"Camera": {"fieldOfView": 38, "nearClip": 0.1, "farClip": 60, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
-                                   "backgroundColor": p.css(p.INK), "depth": 5}}},
+                                   "backgroundColor": p.css(p.INK), "depth": 5}, **HEARING}},
         {"name": "Hall", "template": f"{SHOW}Lord_hall.glb"},
         {"name": "Floor", "template": f"{SHOW}Show_floor.glb", "layer": FLOOR_LAYER},
         {"name": "Target"},
@@ -317,7 +324,7 @@ def displays(out):
     # It clears to a colour of the hall's own, which nothing of the hall lets through: the scene below, painted over
     # whole, is then not drawn at all.
     camera = {"Camera": {"fieldOfView": 30, "nearClip": 0.1, "farClip": 30, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
-                         "backgroundColor": p.css(p.PLASTER), "depth": 8}}
+                         "backgroundColor": p.css(p.PLASTER), "depth": 8}, **HEARING}
     boards = box(11, 0.1, 6.5, p.WOOD).moved(0, -0.1, 0)
     out.write(f"{SHOW}Lord_hall.glb", gltf.encode(hall_walls() + boards))
     out.write(f"{SHOW}Lord_Display.prefab", {"position": [0, -100, 0], "children": [
@@ -342,7 +349,7 @@ def displays(out):
     out.write(f"{camp}CampShow_root.prefab", {"children": [
         {"name": "Camera", "tag": "MainCamera", "position": [0, -197.6, 7], "rotation": [12, 180, 0],
          "components": {"Camera": {"fieldOfView": 40, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
-                                   "backgroundColor": p.css(p.SKY), "depth": 9}}},
+                                   "backgroundColor": p.css(p.SKY), "depth": 9}, **HEARING}},
         {"name": "bg", "position": [0, -200, 0]}, {"name": "Target", "position": [0, -200, 1]},
         {"name": "Sun", "rotation": [45, 150, 0], "components": {"Light": {"type": "Directional"}}}]})
 

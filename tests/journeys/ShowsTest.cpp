@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/audio/ListenerManager.h"
 #include "client/audio/SoundHost.h"
 #include "client/camera/CameraController.h"
 #include "client/data/language/LanguageContent.h"
@@ -405,6 +406,62 @@ TEST(Shows, ABattlesBlowsAndTheStoneAreHeard) {
         60);
     game.RunScript(
         "assert(struck <= 3 and Battle.landed >= 2, struck .. ' strikes, ' .. Battle.landed .. ' landings')");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The hero's steps are heard while he walks in on his stage, from the stage's own bank, and no more once he stands; nor
+// once the stage is left in the middle of his walk. A show of only its music was silent under every stride.
+TEST(Shows, TheHerosStepsAreHeardWhileHeWalksInAndStopWithHim) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    int steps = 0, playing = 0;
+    const auto step = [&] {
+        const int now = Melvane::Sound().PlayingCount("Commander_Step");
+        steps += now > playing;
+        playing = now;
+    };
+    const auto walking = [] {
+        const auto show = SceneManager::Instance()->GetSceneByType<CharacterShow>(SceneType::Character);
+        const auto body = show && show->ShowCharacter() ? show->ShowCharacter()->GetTransform().Find("body") : nullptr;
+        const auto animator = body ? body->Owner().GetComponent<Engine::Animator>() : nullptr;
+        return animator && animator->CurrentState().IsName("Walk");
+    };
+    // The steps begun over so many frames.
+    const auto heard = [&](int frames) {
+        steps = 0;
+        game.WaitFor("the frames", [&, frame = 0]() mutable {
+            step();
+            return ++frame > frames;
+        });
+        return steps;
+    };
+
+    game.RunScript(R"(Scenes.Go("hero"))");
+    game.WaitFor(
+        "two steps", [&] { return step(), steps >= 2; }, 60);
+    // From where the player looks at him: the stage's camera is the ear, within the steps' full reach.
+    const auto hero = SceneManager::Instance()->GetSceneByType<CharacterShow>(SceneType::Character)->ShowCharacter();
+    EXPECT_LT(glm::distance(hero->GetTransform().Position(), Melvane::ListenerManager::DefaultListenerPosition()), 10);
+    game.WaitFor(
+        "the hero standing", [&] { return step(), !walking(); }, 60);
+    heard(15);
+    EXPECT_EQ(heard(90), 0) << "while the hero stands";
+
+    game.Visit("city");
+    game.RunScript(R"(Scenes.Go("hero"))");
+    steps = 0;
+    game.WaitFor(
+        "a step of the second walk", [&] { return step(), steps >= 1; }, 60);
+    game.RunScript(R"(
+        Scenes.Go("city")
+        Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "city" end, "the city")
+        Driver.Frames(10))");
+    EXPECT_EQ(Melvane::Sound().PlayingCount("Commander_Step"), 0);
+    // The city's camera is the ear again.
+    EXPECT_LT(glm::distance(Melvane::ListenerManager::DefaultListenerPosition(),
+                            CameraController::Instance().mainCamera()->GetTransform().Position()),
+              1e-3f);
+    EXPECT_EQ(heard(60), 0) << "once the stage was left";
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

@@ -109,6 +109,17 @@ TEST_F(ComponentsTest, AnEmitterIsHeardOnlyByItsListenersAndBadIndicesArePassedO
     EXPECT_FALSE(Settled().Has(kBell));
 }
 
+// An emitter that sends no place is heard from the global object, as loud in either ear wherever the listener stands;
+// taken for one with a place, it would be heard from the world's origin by the listener far from it, or not at all.
+TEST_F(ComponentsTest, AnEmitterWithoutAPlaceIsHeardFromTheGlobalObjectWhereverTheListenerIs) {
+    Spawn<AudioListener3D>({}, {200, 0, 0});
+    const auto flat = Spawn<AudioEmitter3D>([](auto& made) { made.IsUpdatePosition = false; }, {210, 0, 0});
+    AudioManager::PlaySound("Bell", flat->Owner());
+    const auto heard = Settled();
+    ASSERT_TRUE(heard.Has(kBell));
+    EXPECT_NEAR(heard.Level(kBell, Ear::Right) / heard.Level(kBell, Ear::Left), 1, 0.05);
+}
+
 // The default listener keeps hearing its emitters when its last component goes, from where that one last stood.
 TEST_F(ComponentsTest, TheDefaultListenerKeepsItsEmittersWhenItsLastComponentGoes) {
     const auto listener = Spawn<AudioListener3D>({});
@@ -617,6 +628,24 @@ TEST_F(ComponentsTest, AZoneAndAGlobalSendEachAddATailToTheirOwnEmitters) {
     EXPECT_GT(TailOfClap(global->Owner()), 3e-3);
     send->SetEnabled(false);
     EXPECT_LT(TailOfClap(global->Owner()), 1e-4);
+}
+
+// A bus that is already active is not sent a second time: the room would ring twice as loud, and would take a place
+// among the few sends that an object has.
+TEST_F(ComponentsTest, ABusAddedTwiceIsSentOnce) {
+    const auto hearer = Spawn<AudioEmitter3D>([](auto& made) {
+        made.IsEnvironmentAware = true;
+        made.EnvironmentSource = EnvironmentSource::Global;
+    });
+    const auto hall = Ref<AuxBusRefExt>("Hall");
+    EmitterManager::AddAuxBuses({&hall, 1});
+    const float once = TailOfClap(hearer->Owner());
+    ASSERT_GT(once, 3e-3);
+    EmitterManager::AddAuxBus(hall);
+    EmitterManager::AddAuxBuses({&hall, 1});
+    EXPECT_NEAR(TailOfClap(hearer->Owner()), once, once * 0.1);
+    EmitterManager::RemoveAuxBus(hall);
+    EXPECT_LT(TailOfClap(hearer->Owner()), 1e-4);
 }
 
 // A trigger reports no exit when it is destroyed, as a scene that is left destroys it with the emitter still inside.

@@ -47,6 +47,8 @@ local function Bring(side)
         if at then
             hero.transform.position = at.transform.position
         end
+        -- A hero stands at his post: his walk belongs to the stages, whose bank has the sound of its steps.
+        LuaHelper.AddLuaEngineCompomentHelp(hero):AnimatorPlay("Idle")
         Battle.units[side] = hero
         Face()
     end)
