@@ -982,6 +982,30 @@ TEST_F(ShowScenesTest, ALordDisplayDestroyedUndisposedGivesBackWhatItTookOver) {
     }
 }
 
+// The component stays on its display once disposed of, and the scripts may still clear or place a lord through it. The
+// place behind keeps its shadows: a clearing then switches off nothing of the display's, and a lord placed again casts
+// its short shadow only until the display is disposed of once more.
+TEST_F(ShowScenesTest, ALordDisplayDisposedOfLeavesThePlaceItsShadows) {
+    const Engine::Lighting city = CityShadowsAtHigh();
+    const Engine::Lighting& lighting = Engine::Lighting::Current();
+    const auto lord = LordUp();
+    lord->Dispose();
+    ASSERT_EQ(lighting.shadows, city.shadows);
+    for (const char* again : {"cleared", "disposed of"}) {
+        SCOPED_TRACE(again);
+        *again == 'c' ? lord->ClearCharacter() : lord->Dispose();
+        EXPECT_EQ(lighting.shadows, city.shadows);
+        EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+    }
+    lord->SetShowCharacter(Hero(), true, false);
+    EXPECT_EQ(lighting.shadowDistance, RzShadowCaster::kShadowDistance);
+    lord->ClearCharacter();
+    lord->Dispose();
+    EXPECT_EQ(lighting.shadows, city.shadows);
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+    EXPECT_EQ(lighting.shadowResolution, city.shadowResolution);
+}
+
 // A display shown again fits its camera to the screen of the moment: the band of a tall screen goes once it is wide.
 TEST_F(ShowScenesTest, ALordDisplayShownAgainAfterTheScreenGrewWideTakesTheWholeOfIt) {
     const auto display = SceneObject::Create("LordDisplay");
@@ -1653,6 +1677,31 @@ TEST(ShowSkinTest, AnUnlocksOwnHeroKeepsItsSoftenedSkinWhenShownAgain) {
     unlock->EnterScene({}, LoadSceneMode::Additive);
     EXPECT_TRUE(skin->Running());
     unlock->OnLeaveScene();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+}
+
+// The scripts put another model on the lord's display, and keep the one they took away. Its softened skin must leave
+// the display's camera with it, or the camera goes on copying its picture for a body that it no longer shows.
+TEST(ShowSkinTest, ALordPutInAnothersPlaceTakesTheOthersSkinOffTheCamera) {
+    Testing::TestClient client({.graphics = true});
+    client.EnterGame();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    const auto display = SceneObject::Create("LordDisplay");
+    const auto camera = Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+    const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+    lord->InitLordShowBg(display, nullptr);
+    const auto skinOf = [](const Handle<SceneObject>& model) {
+        return Node("body", model)->AddComponent<SkinSSSTaPostEffect>();
+    };
+    const auto first = SceneObject::Create("first"), second = SceneObject::Create("second");
+    const auto firstSkin = skinOf(first), secondSkin = skinOf(second);
+    lord->SetShowCharacter(first, true, false);
+    ASSERT_TRUE(firstSkin->Running());
+    lord->SetShowCharacter(second, true, false);
+    EXPECT_FALSE(firstSkin->Running());
+    EXPECT_TRUE(secondSkin->Running());
+    EXPECT_EQ(camera->CommandLists(Engine::CameraStage::AfterOpaque).size(), 1u);
+    lord->Dispose();
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 
