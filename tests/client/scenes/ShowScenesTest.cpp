@@ -1285,6 +1285,37 @@ TEST_F(ShowScenesTest, ADrawHiddenDuringItsRunCallsBackAsLongBeforeItsEndAsAsked
 
 // The draw gave its shadows and touch back when it was hidden; the scene above then sets its own, and the draw is left
 // from under it. Given back again, they would overwrite what that scene chose.
+// A draw hidden while it holds the prizes of its last run at rest, which it goes on holding when shown. What the
+// scripts ask of it meanwhile comes first: a new run begins at its start, and a timeline stopped stays stopped.
+TEST_F(ShowScenesTest, ADrawPlayedOrStoppedWhileHiddenIsShownAsItWasAskedFor) {
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    ticking.push_back(draw);
+    draw->EnterScene({}, LoadSceneMode::Single);
+    const auto [set, director, camera] = MakeDrawSet(10);
+    draw->ShowSceneLoaded(set, 1);
+    std::vector<bool> calls;
+    const auto play = [&] { draw->PlayTimeLine([&](bool skipped) { calls.push_back(skipped); }, 1); };
+    play();
+    Advance(11);
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_TRUE(director->IsPlaying()) << "holding its last frame";
+
+    draw->LeaveScene({}, /*hide=*/true);
+    play();
+    draw->EnterScene({}, LoadSceneMode::Additive);
+    Advance(1);
+    EXPECT_NEAR(director->GetTime(), 1, 0.1) << "the new run from its start";
+    Advance(10);
+    EXPECT_EQ(calls, (std::vector<bool>{false, false}));
+
+    draw->LeaveScene({}, /*hide=*/true);
+    draw->BackToOriCamera();
+    draw->EnterScene({}, LoadSceneMode::Additive);
+    Advance(1);
+    EXPECT_FALSE(director->IsPlaying());
+    draw->OnLeaveScene();
+}
+
 TEST_F(ShowScenesTest, ADrawLeftWhileHiddenLeavesTheSceneAboveItsOwnShadows) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
     DeviceQuality::Instance().ChangeShadowShow(true);
