@@ -136,7 +136,7 @@ void LordShow::EnableCamera(bool show) {
     if (m_ShowRoot) m_ShowRoot->SetActive(show);
     if (m_ShowCamer) m_ShowCamer->SetEnabled(show);
     CameraController& cameras = CameraController::Instance();
-    m_holdsTouch = show;
+    const bool held = std::exchange(m_holdsTouch, show);
     if (show) {
         SubscribeDrags(true);
         if (m_ShowCamer) {
@@ -151,7 +151,8 @@ void LordShow::EnableCamera(bool show) {
         return;
     }
     SubscribeDrags(false);
-    GiveTouchBack();
+    // Hidden already, the display holds nothing: the switches are another writer's now, as when its disposal follows.
+    if (held) GiveTouchBack();
 }
 
 void LordShow::GiveTouchBack() {

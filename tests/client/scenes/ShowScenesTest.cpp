@@ -926,6 +926,27 @@ TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesTh
     EXPECT_FALSE(display->ActiveSelf());
 }
 
+// A lord display gives the touch switches back once, when it is hidden: hidden already, it holds nothing, and its
+// disposal, or a second hiding, leaves them to whoever set them since, as a city timeline that keeps the player's drags
+// off the camera.
+TEST_F(ShowScenesTest, ALordDisplayHiddenAlreadyLeavesTheTouchSwitchesToTheirWritersSince) {
+    CameraController& cameras = CameraController::Instance();
+    for (const bool disposed : {false, true}) {
+        SCOPED_TRACE(disposed ? "disposed of" : "hidden again");
+        cameras.SetTouchCameraEnabled(true);
+        const auto lord = LordUp();
+        lord->EnableCamera(true);
+        lord->EnableCamera(false);
+        ASSERT_TRUE(cameras.TouchCameraEnabled());
+        cameras.SetTouchCameraEnabled(false);
+        disposed ? lord->Dispose() : lord->EnableCamera(false);
+        EXPECT_FALSE(cameras.TouchCameraEnabled());
+        lord->Owner().Destroy();
+        client.Frames(1);
+        EXPECT_FALSE(cameras.TouchCameraEnabled());
+    }
+}
+
 // A lord placed while the finger is already dragging, as when its model comes while the player drags the stage, turns
 // from where the finger is when it comes: not from where an earlier drag ended, nor from nowhere.
 TEST_F(ShowScenesTest, ALordPlacedDuringADragTurnsFromWhereTheFingerIs) {
