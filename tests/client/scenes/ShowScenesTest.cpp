@@ -1661,6 +1661,29 @@ TEST_F(ShowScenesTest, ADisplayLeftFromUnderAnotherLeavesItItsCameraAndShadows) 
     EXPECT_EQ(lighting.shadowDistance, city.shadowDistance) << "and the city gets its own back";
 }
 
+// A hero stage or an unlock left while the draw lies over it, hidden under it or not yet hidden when the draw entered.
+// The draw keeps the player's drags off the main camera, and the show beneath gives them back only when it goes from
+// the top.
+TEST_F(ShowScenesTest, AShowLeftFromUnderTheDrawLeavesItTheTouchThatItSet) {
+    CameraController& cameras = CameraController::Instance();
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    for (const bool unlock : {false, true}) {
+        for (const bool hiddenFirst : {true, false}) {
+            SCOPED_TRACE(std::string(unlock ? "unlock" : "hero") + (hiddenFirst ? ", hidden first" : ""));
+            cameras.SetTouchCameraEnabled(true);
+            const std::shared_ptr<SceneBase> show =
+                unlock ? std::shared_ptr<SceneBase>(UnlockUp(LoadSceneMode::Single)) : HeroUp(false);
+            if (hiddenFirst) show->LeaveScene({}, /*hide=*/true);
+            draw->EnterScene({}, hiddenFirst ? LoadSceneMode::Additive : LoadSceneMode::AdditiveThenLeave);
+            ASSERT_FALSE(cameras.TouchCameraEnabled());
+            show->LeaveScene({}, /*hide=*/false);
+            EXPECT_FALSE(cameras.TouchCameraEnabled());
+            draw->LeaveScene({}, /*hide=*/false);
+            EXPECT_TRUE(cameras.TouchCameraEnabled());
+        }
+    }
+}
+
 // A return to login while two shows are up, the unlock entered over the hero display before that one was hidden: both
 // leave, the one beneath first. The city that the next game shows casts as it did before either, and draws with the
 // client's main camera.
