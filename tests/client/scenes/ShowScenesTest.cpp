@@ -276,6 +276,16 @@ protected:
         return {set, director, Node("Camera", Node("zebgl_lucky_scene", set))->AddComponent<Engine::Camera>()};
     }
 
+    /// A ten-draw entered, its set come with a timeline of so many seconds, and ticked by the test.
+    std::pair<std::shared_ptr<OpenTenLuck>, Handle<Engine::Director>> DrawUp(double duration) {
+        const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+        ticking.push_back(draw);
+        draw->EnterScene({}, LoadSceneMode::Single);
+        const DrawSet set = MakeDrawSet(duration);
+        draw->ShowSceneLoaded(set.root, 1);
+        return {draw, set.director};
+    }
+
     void Advance(double seconds) {
         for (double left = seconds; left > 1e-9; left -= Testing::TestClient::kFrame) {
             now += Testing::TestClient::kFrame;
@@ -1255,11 +1265,7 @@ TEST_F(ShowScenesTest, ADrawHiddenUnderAnotherSceneDrawsNothingOverItAndGivesItT
 // by the clock alone, the scripts would open the prizes' window over a chest that has not yet opened, or while another
 // scene is up.
 TEST_F(ShowScenesTest, ADrawHiddenDuringItsRunCallsBackAsLongBeforeItsEndAsAsked) {
-    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
-    ticking.push_back(draw);
-    draw->EnterScene({}, LoadSceneMode::Single);
-    const auto [set, director, camera] = MakeDrawSet(10);
-    draw->ShowSceneLoaded(set, 1);
+    const auto [draw, director] = DrawUp(10);
     std::vector<bool> calls;
     draw->PlayTimeLine([&](bool skipped) { calls.push_back(skipped); }, 1);
     Advance(3);
@@ -1304,16 +1310,10 @@ TEST_F(ShowScenesTest, ADrawHiddenDuringItsRunCallsBackAsLongBeforeItsEndAsAsked
     draw->OnLeaveScene();
 }
 
-// The draw gave its shadows and touch back when it was hidden; the scene above then sets its own, and the draw is left
-// from under it. Given back again, they would overwrite what that scene chose.
 // A draw hidden while it holds the prizes of its last run at rest, which it goes on holding when shown. What the
 // scripts ask of it meanwhile comes first: a new run begins at its start, and a timeline stopped stays stopped.
 TEST_F(ShowScenesTest, ADrawPlayedOrStoppedWhileHiddenIsShownAsItWasAskedFor) {
-    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
-    ticking.push_back(draw);
-    draw->EnterScene({}, LoadSceneMode::Single);
-    const auto [set, director, camera] = MakeDrawSet(10);
-    draw->ShowSceneLoaded(set, 1);
+    const auto [draw, director] = DrawUp(10);
     std::vector<bool> calls;
     const auto play = [&] { draw->PlayTimeLine([&](bool skipped) { calls.push_back(skipped); }, 1); };
     play();
@@ -1337,6 +1337,8 @@ TEST_F(ShowScenesTest, ADrawPlayedOrStoppedWhileHiddenIsShownAsItWasAskedFor) {
     draw->OnLeaveScene();
 }
 
+// The draw gave its shadows and touch back when it was hidden; the scene above then sets its own, and the draw is left
+// from under it. Given back again, they would overwrite what that scene chose.
 TEST_F(ShowScenesTest, ADrawLeftWhileHiddenLeavesTheSceneAboveItsOwnShadows) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
     DeviceQuality::Instance().ChangeShadowShow(true);
