@@ -531,8 +531,9 @@ void CharacterShow::OnLeaveScene() {
 }
 
 void CharacterShow::ReleaseShowSet() {
-    // Left from under another scene, the show leaves it the shadows that it casts.
-    if (Covered()) {
+    // Left from under another scene, the show leaves it the shadows that it casts, and the touch that it set.
+    const bool covered = Covered();
+    if (covered) {
         ReleaseSkinSSSTaPostEffect();
     } else {
         ReleaseEffectsSSS();
@@ -550,7 +551,7 @@ void CharacterShow::ReleaseShowSet() {
     // A model that had no anchor to stand under goes too.
     Destroy(m_showCharacter);
     Destroy(m_showRoot);
-    cameras.SetTouchCameraEnabled(true);
+    if (!covered) cameras.SetTouchCameraEnabled(true);
     m_sceneInit = false;
     m_ShowCamer = nullptr;
     m_targetCharacter = nullptr;

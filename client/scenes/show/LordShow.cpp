@@ -55,6 +55,9 @@ void LordShow::ResetDrag() {
 
 void LordShow::SetShowCharacter(Handle<Engine::SceneObject> characterObject, bool /*isLordShow*/, bool isPlayWalk) {
     if (!characterObject) return;
+    // A model placed in another's stead takes the other's skin off the display's camera, which would go on drawing
+    // it: the scripts may keep the model they took away.
+    ReleaseEffectsSSS();
     m_isPlayWalk = isPlayWalk;
     characterObject->GetTransform().SetLocalPosition(Engine::Vector3(0));
     const Handle<Transform> body = characterObject->GetTransform().Find("body");
@@ -67,6 +70,8 @@ void LordShow::SetShowCharacter(Handle<Engine::SceneObject> characterObject, boo
         m_Animator->Update(0);
     }
     m_CharacterAction->Init(m_Animator, nullptr);
+    // Placed again after its disposal, the display sets the lord's shadows again, and so holds them until the next.
+    m_heldShadows.Hold({this, &LordShow::OnLevelChosen});
     InitPostEffectsDofForZeb(m_RotateTaget);
     SubscribeDrags(true);
 }
@@ -131,7 +136,7 @@ void LordShow::EnableCamera(bool show) {
     if (m_ShowRoot) m_ShowRoot->SetActive(show);
     if (m_ShowCamer) m_ShowCamer->SetEnabled(show);
     CameraController& cameras = CameraController::Instance();
-    m_holdsTouch = show;
+    const bool held = std::exchange(m_holdsTouch, show);
     if (show) {
         SubscribeDrags(true);
         if (m_ShowCamer) {
@@ -146,7 +151,8 @@ void LordShow::EnableCamera(bool show) {
         return;
     }
     SubscribeDrags(false);
-    GiveTouchBack();
+    // Hidden already, the display holds nothing: the switches are another writer's now, as when its disposal follows.
+    if (held) GiveTouchBack();
 }
 
 void LordShow::GiveTouchBack() {
@@ -165,7 +171,8 @@ void LordShow::OnDestroy() {
 }
 
 void LordShow::ClearCharacter() {
-    Engine::Lighting::Current().shadows = Engine::ShadowQuality::Off;
+    // Only the display's own: once disposed of, or beneath another show, the shadows in force are another's.
+    if (m_heldShadows.OnTop()) Engine::Lighting::Current().shadows = Engine::ShadowQuality::Off;
     ReleaseEffectsSSS();
     SubscribeDrags(false);
     if (m_CharacterAction) {

@@ -132,7 +132,9 @@ void TheTenLuckScene::PlayTimeLine(Callback callBack, float surplusTime) {
     m_playableDirector->wrapMode = Engine::Director::WrapMode::Hold;
     m_playableDirector->SetTime(0);
     m_playableDirector->Play();
-    // Switched off with the hidden set, the timeline begins only once the draw is shown.
+    // Switched off with the hidden set, the timeline begins only once the draw is shown, and from its start: not where
+    // the run before was, or held its prizes, when the draw was hidden.
+    m_hiddenTimeline.Move(0);
     if (m_hidden) m_hiddenRunLeft = m_EndTime - RealNow();
 }
 
@@ -158,6 +160,8 @@ void TheTenLuckScene::SkipTimeline(bool isSkip) {
 void TheTenLuckScene::BackToOriCamera() {
     EnableCameraBrain(false);
     if (m_playableDirector) m_playableDirector->Stop();
+    // Stopped while hidden, it stays stopped when shown.
+    m_hiddenTimeline.Forget();
     if (!m_ShowCamera) return;
     m_ShowCamera->SetFieldOfView(m_oriFieldOfView);
     m_ShowCamera->GetTransform().SetLocalPosition(m_oriLocalPosition);

@@ -276,6 +276,16 @@ protected:
         return {set, director, Node("Camera", Node("zebgl_lucky_scene", set))->AddComponent<Engine::Camera>()};
     }
 
+    /// A ten-draw entered, its set come with a timeline of so many seconds, and ticked by the test.
+    std::pair<std::shared_ptr<OpenTenLuck>, Handle<Engine::Director>> DrawUp(double duration) {
+        const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+        ticking.push_back(draw);
+        draw->EnterScene({}, LoadSceneMode::Single);
+        const DrawSet set = MakeDrawSet(duration);
+        draw->ShowSceneLoaded(set.root, 1);
+        return {draw, set.director};
+    }
+
     void Advance(double seconds) {
         for (double left = seconds; left > 1e-9; left -= Testing::TestClient::kFrame) {
             now += Testing::TestClient::kFrame;
@@ -926,6 +936,27 @@ TEST_F(ShowScenesTest, ALordDisplayTurnsByDragAndGivesBackOnlyTheTouchSwitchesTh
     EXPECT_FALSE(display->ActiveSelf());
 }
 
+// A lord display gives the touch switches back once, when it is hidden: hidden already, it holds nothing, and its
+// disposal, or a second hiding, leaves them to whoever set them since, as a city timeline that keeps the player's drags
+// off the camera.
+TEST_F(ShowScenesTest, ALordDisplayHiddenAlreadyLeavesTheTouchSwitchesToTheirWritersSince) {
+    CameraController& cameras = CameraController::Instance();
+    for (const bool disposed : {false, true}) {
+        SCOPED_TRACE(disposed ? "disposed of" : "hidden again");
+        cameras.SetTouchCameraEnabled(true);
+        const auto lord = LordUp();
+        lord->EnableCamera(true);
+        lord->EnableCamera(false);
+        ASSERT_TRUE(cameras.TouchCameraEnabled());
+        cameras.SetTouchCameraEnabled(false);
+        disposed ? lord->Dispose() : lord->EnableCamera(false);
+        EXPECT_FALSE(cameras.TouchCameraEnabled());
+        lord->Owner().Destroy();
+        client.Frames(1);
+        EXPECT_FALSE(cameras.TouchCameraEnabled());
+    }
+}
+
 // A lord placed while the finger is already dragging, as when its model comes while the player drags the stage, turns
 // from where the finger is when it comes: not from where an earlier drag ended, nor from nowhere.
 TEST_F(ShowScenesTest, ALordPlacedDuringADragTurnsFromWhereTheFingerIs) {
@@ -980,6 +1011,30 @@ TEST_F(ShowScenesTest, ALordDisplayDestroyedUndisposedGivesBackWhatItTookOver) {
         EXPECT_EQ(Engine::Lighting::Current().shadowDistance, city.shadowDistance);
         EXPECT_EQ(Engine::Lighting::Current().shadows, city.shadows);
     }
+}
+
+// The component stays on its display once disposed of, and the scripts may still clear or place a lord through it. The
+// place behind keeps its shadows: a clearing then switches off nothing of the display's, and a lord placed again casts
+// its short shadow only until the display is disposed of once more.
+TEST_F(ShowScenesTest, ALordDisplayDisposedOfLeavesThePlaceItsShadows) {
+    const Engine::Lighting city = CityShadowsAtHigh();
+    const Engine::Lighting& lighting = Engine::Lighting::Current();
+    const auto lord = LordUp();
+    lord->Dispose();
+    ASSERT_EQ(lighting.shadows, city.shadows);
+    for (const char* again : {"cleared", "disposed of"}) {
+        SCOPED_TRACE(again);
+        *again == 'c' ? lord->ClearCharacter() : lord->Dispose();
+        EXPECT_EQ(lighting.shadows, city.shadows);
+        EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+    }
+    lord->SetShowCharacter(Hero(), true, false);
+    EXPECT_EQ(lighting.shadowDistance, RzShadowCaster::kShadowDistance);
+    lord->ClearCharacter();
+    lord->Dispose();
+    EXPECT_EQ(lighting.shadows, city.shadows);
+    EXPECT_EQ(lighting.shadowDistance, city.shadowDistance);
+    EXPECT_EQ(lighting.shadowResolution, city.shadowResolution);
 }
 
 // A display shown again fits its camera to the screen of the moment: the band of a tall screen goes once it is wide.
@@ -1210,11 +1265,7 @@ TEST_F(ShowScenesTest, ADrawHiddenUnderAnotherSceneDrawsNothingOverItAndGivesItT
 // by the clock alone, the scripts would open the prizes' window over a chest that has not yet opened, or while another
 // scene is up.
 TEST_F(ShowScenesTest, ADrawHiddenDuringItsRunCallsBackAsLongBeforeItsEndAsAsked) {
-    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
-    ticking.push_back(draw);
-    draw->EnterScene({}, LoadSceneMode::Single);
-    const auto [set, director, camera] = MakeDrawSet(10);
-    draw->ShowSceneLoaded(set, 1);
+    const auto [draw, director] = DrawUp(10);
     std::vector<bool> calls;
     draw->PlayTimeLine([&](bool skipped) { calls.push_back(skipped); }, 1);
     Advance(3);
@@ -1256,6 +1307,33 @@ TEST_F(ShowScenesTest, ADrawHiddenDuringItsRunCallsBackAsLongBeforeItsEndAsAsked
     EXPECT_EQ(calls.size(), 2u);
     Advance(0.4);
     EXPECT_EQ(calls, (std::vector<bool>{false, true, false}));
+    draw->OnLeaveScene();
+}
+
+// A draw hidden while it holds the prizes of its last run at rest, which it goes on holding when shown. What the
+// scripts ask of it meanwhile comes first: a new run begins at its start, and a timeline stopped stays stopped.
+TEST_F(ShowScenesTest, ADrawPlayedOrStoppedWhileHiddenIsShownAsItWasAskedFor) {
+    const auto [draw, director] = DrawUp(10);
+    std::vector<bool> calls;
+    const auto play = [&] { draw->PlayTimeLine([&](bool skipped) { calls.push_back(skipped); }, 1); };
+    play();
+    Advance(11);
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_TRUE(director->IsPlaying()) << "holding its last frame";
+
+    draw->LeaveScene({}, /*hide=*/true);
+    play();
+    draw->EnterScene({}, LoadSceneMode::Additive);
+    Advance(1);
+    EXPECT_NEAR(director->GetTime(), 1, 0.1) << "the new run from its start";
+    Advance(10);
+    EXPECT_EQ(calls, (std::vector<bool>{false, false}));
+
+    draw->LeaveScene({}, /*hide=*/true);
+    draw->BackToOriCamera();
+    draw->EnterScene({}, LoadSceneMode::Additive);
+    Advance(1);
+    EXPECT_FALSE(director->IsPlaying());
     draw->OnLeaveScene();
 }
 
@@ -1585,6 +1663,29 @@ TEST_F(ShowScenesTest, ADisplayLeftFromUnderAnotherLeavesItItsCameraAndShadows) 
     EXPECT_EQ(lighting.shadowDistance, city.shadowDistance) << "and the city gets its own back";
 }
 
+// A hero stage or an unlock left while the draw lies over it, hidden under it or not yet hidden when the draw entered.
+// The draw keeps the player's drags off the main camera, and the show beneath gives them back only when it goes from
+// the top.
+TEST_F(ShowScenesTest, AShowLeftFromUnderTheDrawLeavesItTheTouchThatItSet) {
+    CameraController& cameras = CameraController::Instance();
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    for (const bool unlock : {false, true}) {
+        for (const bool hiddenFirst : {true, false}) {
+            SCOPED_TRACE(std::string(unlock ? "unlock" : "hero") + (hiddenFirst ? ", hidden first" : ""));
+            cameras.SetTouchCameraEnabled(true);
+            const std::shared_ptr<SceneBase> show =
+                unlock ? std::shared_ptr<SceneBase>(UnlockUp(LoadSceneMode::Single)) : HeroUp(false);
+            if (hiddenFirst) show->LeaveScene({}, /*hide=*/true);
+            draw->EnterScene({}, hiddenFirst ? LoadSceneMode::Additive : LoadSceneMode::AdditiveThenLeave);
+            ASSERT_FALSE(cameras.TouchCameraEnabled());
+            show->LeaveScene({}, /*hide=*/false);
+            EXPECT_FALSE(cameras.TouchCameraEnabled());
+            draw->LeaveScene({}, /*hide=*/false);
+            EXPECT_TRUE(cameras.TouchCameraEnabled());
+        }
+    }
+}
+
 // A return to login while two shows are up, the unlock entered over the hero display before that one was hidden: both
 // leave, the one beneath first. The city that the next game shows casts as it did before either, and draws with the
 // client's main camera.
@@ -1653,6 +1754,31 @@ TEST(ShowSkinTest, AnUnlocksOwnHeroKeepsItsSoftenedSkinWhenShownAgain) {
     unlock->EnterScene({}, LoadSceneMode::Additive);
     EXPECT_TRUE(skin->Running());
     unlock->OnLeaveScene();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+}
+
+// The scripts put another model on the lord's display, and keep the one they took away. Its softened skin must leave
+// the display's camera with it, or the camera goes on copying its picture for a body that it no longer shows.
+TEST(ShowSkinTest, ALordPutInAnothersPlaceTakesTheOthersSkinOffTheCamera) {
+    Testing::TestClient client({.graphics = true});
+    client.EnterGame();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    const auto display = SceneObject::Create("LordDisplay");
+    const auto camera = Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+    const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+    lord->InitLordShowBg(display, nullptr);
+    const auto skinOf = [](const Handle<SceneObject>& model) {
+        return Node("body", model)->AddComponent<SkinSSSTaPostEffect>();
+    };
+    const auto first = SceneObject::Create("first"), second = SceneObject::Create("second");
+    const auto firstSkin = skinOf(first), secondSkin = skinOf(second);
+    lord->SetShowCharacter(first, true, false);
+    ASSERT_TRUE(firstSkin->Running());
+    lord->SetShowCharacter(second, true, false);
+    EXPECT_FALSE(firstSkin->Running());
+    EXPECT_TRUE(secondSkin->Running());
+    EXPECT_EQ(camera->CommandLists(Engine::CameraStage::AfterOpaque).size(), 1u);
+    lord->Dispose();
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 
