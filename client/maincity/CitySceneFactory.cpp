@@ -130,8 +130,10 @@ void CitySceneFactory::SetOutCityEnviromentNode(int area, ZoneCallback callback)
         if (missing) return;
         for (const ZoneCallback& waiting : *callbacks) Log::Guard([&] { waiting(HudAnchor(area)); });
     };
+    const unsigned clearing = m_clearings[area - 1];
     render->DoLoadSync(fmt::format("zone_{}_{}", area, slot), item->objName_Path, {&m_visit, arrive});
-    if (item->objSonPath && !item->objSonPath->empty()) AddEffect(area);
+    // The scenery may have come at once, and the callback of its placing cleared the zone again.
+    if (clearing == m_clearings[area - 1] && item->objSonPath && !item->objSonPath->empty()) AddEffect(area);
 }
 
 void CitySceneFactory::AddEffect(int area) {

@@ -1600,6 +1600,12 @@ TEST_F(CityTest, AZoneClearedBeforeItsEffectArrivesKeepsNone) {
     EXPECT_EQ(effects->ChildCount(), 1) << "placed again";
     game.RunScript("LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end) Driver.Frames(2)");
     EXPECT_EQ(effects->ChildCount(), 0) << "cleared once it stands";
+    // Nor when the callback of its placing clears it, within the call that placed it: the scenery arrives at once, and
+    // its effect was asked for only after the callback.
+    game.RunScript(R"(
+        LuaHelper.RefreshZoneMonster(3, 0, 0, 0, function() LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end) end)
+        Driver.Frames(10))");
+    EXPECT_EQ(effects->ChildCount(), 0) << "cleared by the callback of its placing";
     zones = sample;
 }
 
