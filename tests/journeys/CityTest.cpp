@@ -1538,11 +1538,7 @@ TEST_F(CityTest, AZoneOrSquadCallbackThatFailsAtOnceIsLoggedAndTheCallerGoesOn) 
         }
         for name, call in pairs(calls) do assert(pcall(call), name .. ": raised to the script") end)");
     const std::string problems = game.TakeProblems();
-    size_t reported = 0;
-    for (size_t at = problems.find("the scripts fail at once"); at != std::string::npos;
-         at = problems.find("the scripts fail at once", at + 1))
-        ++reported;
-    EXPECT_EQ(reported, 4u) << problems;
+    EXPECT_EQ(Occurrences(problems, "the scripts fail at once"), 4u) << problems;
 }
 
 // Nor does a script that fails to say whether a zone is unlocked, asked as the zone's scenery arrives, take the
