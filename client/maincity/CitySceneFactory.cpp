@@ -39,8 +39,9 @@ void After(float seconds, Action callback) {
     if (callback) Timer::TimeTool::Instance()->Delay(seconds, std::move(callback));
 }
 
+/// The scripts' failure is theirs, as with a callback that comes later: it is logged, and the call that asked goes on.
 void CallNow(const Action& callback) {
-    if (callback) callback();
+    if (callback) Log::Guard(callback);
 }
 
 }  // namespace
@@ -105,7 +106,10 @@ void CitySceneFactory::RefreshZoneMonster(int areaIndex, int unlockState, ZoneCa
 void CitySceneFactory::SetOutCityEnviromentNode(int area, ZoneCallback callback) {
     const int slot = SlotOf(area);
     Data::scene_item* item = EnvironmentItem(slot);
-    if (!item || item->entity) return callback(HudAnchor(area));
+    if (!item || item->entity) {
+        Log::Guard([&] { callback(HudAnchor(area)); });
+        return;
+    }
     // A second load would share the first one's id, and take its instanced parts away when it is dropped.
     if (m_waiting[area - 1]) return m_waiting[area - 1]->push_back(std::move(callback));
     const auto callbacks = m_waiting[area - 1] = std::make_shared<std::vector<ZoneCallback>>(1, callback);
@@ -126,8 +130,10 @@ void CitySceneFactory::SetOutCityEnviromentNode(int area, ZoneCallback callback)
         if (missing) return;
         for (const ZoneCallback& waiting : *callbacks) Log::Guard([&] { waiting(HudAnchor(area)); });
     };
+    const unsigned clearing = m_clearings[area - 1];
     render->DoLoadSync(fmt::format("zone_{}_{}", area, slot), item->objName_Path, {&m_visit, arrive});
-    if (item->objSonPath && !item->objSonPath->empty()) AddEffect(area);
+    // The scenery may have come at once, and the callback of its placing cleared the zone again.
+    if (clearing == m_clearings[area - 1] && item->objSonPath && !item->objSonPath->empty()) AddEffect(area);
 }
 
 void CitySceneFactory::AddEffect(int area) {

@@ -1636,11 +1636,7 @@ TEST_F(CityDetailsTest, ADecorationWithoutItsQuadIsReportedOnce) {
     SceneObject::Create("bare_smoke", City().cityRoot->GetTransform())->AddComponent<CityParticleAnimation>();
     game.GetPilot().Frames(30);
     const std::string problems = game.TakeProblems();
-    size_t reports = 0;
-    for (size_t at = problems.find("_meshRender is null"); at != std::string::npos;
-         at = problems.find("_meshRender is null", at + 1))
-        ++reports;
-    EXPECT_EQ(reports, 1u) << problems;
+    EXPECT_EQ(Occurrences(problems, "_meshRender is null"), 1u) << problems;
 }
 
 }  // namespace

@@ -1521,6 +1521,26 @@ TEST_F(CityTest, AZoneCallbackThatFailsTakesNeitherTheMergeNorTheOtherCallbacksW
     EXPECT_NE(problems.find("the scripts fail"), std::string::npos) << problems;
 }
 
+// Nor does one that the call itself makes: for a zone whose scenery stands already or that has none, and for a squad's
+// attack or fall that finds no squad. The error went up to the script that asked, and a script placing its zones one
+// after another in a loop placed none after the first whose callback failed.
+TEST_F(CityTest, AZoneOrSquadCallbackThatFailsAtOnceIsLoggedAndTheCallerGoesOn) {
+    game.RunScript(R"(
+        local anchor
+        LuaHelper.RefreshZoneMonster(1, 0, 0, 0, function(icon) anchor = icon end)
+        assert(anchor, "the first zone's camp stands")
+        local function Fail() error("the scripts fail at once") end
+        local calls = {
+            placed = function() LuaHelper.RefreshZoneMonster(1, 1, 0, 0, Fail) end,
+            bare = function() LuaHelper.RefreshZoneMonster(5, 0, 0, 0, Fail) end,
+            attack = function() LuaHelper.UnlockZoneAttackAnimator(1, 1, Fail) end,
+            fall = function() LuaHelper.UnlockZoneDeadAnimator(1, 1, Fail, 0) end,
+        }
+        for name, call in pairs(calls) do assert(pcall(call), name .. ": raised to the script") end)");
+    const std::string problems = game.TakeProblems();
+    EXPECT_EQ(Occurrences(problems, "the scripts fail at once"), 4u) << problems;
+}
+
 // Nor does a script that fails to say whether a zone is unlocked, asked as the zone's scenery arrives, take the
 // scenery or the callback with it: the zone counts as locked, its scenery stands in the city's zones and the callback
 // comes, rather than the scenery standing loose in the scene and the script waiting for good.
@@ -1576,6 +1596,12 @@ TEST_F(CityTest, AZoneClearedBeforeItsEffectArrivesKeepsNone) {
     EXPECT_EQ(effects->ChildCount(), 1) << "placed again";
     game.RunScript("LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end) Driver.Frames(2)");
     EXPECT_EQ(effects->ChildCount(), 0) << "cleared once it stands";
+    // Nor when the callback of its placing clears it, within the call that placed it: the scenery arrives at once, and
+    // its effect was asked for only after the callback.
+    game.RunScript(R"(
+        LuaHelper.RefreshZoneMonster(3, 0, 0, 0, function() LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end) end)
+        Driver.Frames(10))");
+    EXPECT_EQ(effects->ChildCount(), 0) << "cleared by the callback of its placing";
     zones = sample;
 }
 

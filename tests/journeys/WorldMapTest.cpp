@@ -1526,11 +1526,8 @@ TEST_F(WorldMap, MarksWhoseTemplateIsMissingAreLeftOutAndSaidOncePerAsking) {
     OuterCityMap& map = *OuterCityMgr::Instance()->outerCityMap;
     map.SetEditMode(true, "3;2;1;2");
     const std::string problems = m_game.TakeProblems();
-    size_t said = 0;
-    for (size_t at = problems.find("could not read"); at != std::string::npos;
-         at = problems.find("could not read", at + 1))
-        ++said;
-    EXPECT_EQ(said, 2u) << "the cursor, and the placement's first mark of nine\n" << problems;
+    EXPECT_EQ(Occurrences(problems, "could not read"), 2u) << "the cursor, and the placement's first mark of nine\n"
+                                                           << problems;
     map.SetEditMode(false, "");
 }
 

@@ -207,6 +207,27 @@ TEST_F(WorldMarks, APlacementKeepsItsShapeAndRefusesUnusableCells) {
     }
 }
 
+// A square of marks that the scripts showed before they entered the mode, and did not hide, is no part of the
+// placement: it went with the placement's marks, which the camera drags onto its cell, and its cells were asked about
+// and could refuse the placement.
+TEST_F(WorldMarks, ASquareShownBeforeTheModeIsEnteredIsNoPartOfThePlacement) {
+    const auto square = [](int centre) {
+        std::set<int> cells;
+        for (const auto& cell : WorldTool::CreateArea(centre, 3, false)) cells.insert(cell.idx);
+        return cells;
+    };
+    const Vector2 far = WorldTool::IdxToGirdPos(m_home + 12);
+    Run(fmt::format("LuaHelper.ShowMultiGrid({}, {}, 3) Driver.Frames(1)", far.x, far.y));
+    ASSERT_EQ(PlacementCells(), square(m_home + 12));
+    Map().SetEditMode(true, "3;2;1;2");
+    Run("Driver.Frames(1)");
+    EXPECT_EQ(PlacementCells(), square(Map().CurTileIdx()));
+    Pan(-1);
+    EXPECT_EQ(PlacementCells(), square(Map().CurTileIdx()));
+    Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
+    EXPECT_TRUE(PlacementCells().empty());
+}
+
 // The scripts are asked of each cell as its mark is made, and may leave the mode then: no mark of the placement stays,
 // and they hear that the mode was left, not that it was entered.
 TEST_F(WorldMarks, LeavingTheModeWhileItsMarksAreMadeLeavesNoneOfThem) {

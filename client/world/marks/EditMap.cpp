@@ -171,6 +171,9 @@ void EditMap::ChangeEditMode(bool mode, int curIndex, std::string_view data) {
 void EditMap::Enter(int curIndex, const std::vector<GridData>& entries) {
     m_isEditMode = true;
     ShowTerritories(false);
+    // A square that `ShowMultiGrid` left standing would join the placement, follow the camera with it and have its
+    // cells asked about.
+    ClearOtherHTile();
     CreateHTile(OffTheRim(curIndex), entries);
     // A script asked while the marks were made may have left the mode already, and been told so.
     if (!m_isEditMode) return;

@@ -23,6 +23,12 @@ Driver::GameOptions SampleGame(int width, int height) {
             .application = Driver::Pilot::Headless(width, height)};
 }
 
+size_t Occurrences(std::string_view text, std::string_view part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 std::shared_ptr<Engine::Gui::Component> OpenBox() {
     const MessageBoxWin* box = UIManager::Instance() ? UIManager::Instance()->GetMessageBox() : nullptr;
     return box && box->IsShowing() ? box->GetWindow()->ContentPane() : nullptr;

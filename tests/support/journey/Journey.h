@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "tools/driver/Game.h"
 
@@ -37,6 +38,9 @@ extern const char* const kLateSyncReads;
 /// (`homePlay`), and asserts that it ended there once. `arrived` runs once `over` is up.
 std::string PlayTheStoryUnderAnotherSceneAndBack(int over, const std::string& overPlay, int home,
                                                  const std::string& homePlay, const std::string& arrived = "");
+
+/// How often `part` stands in `text`, as in the problems that a game logged.
+size_t Occurrences(std::string_view text, std::string_view part);
 
 /// Keeps the last frame as pictures/NAME.png in the build folder, to be looked at.
 void SavePicture(Driver::Game& game, const std::string& name);
