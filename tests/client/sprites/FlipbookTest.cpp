@@ -107,6 +107,24 @@ TEST_F(FlipbookTest, ALayerThatPlaysAloneFollowsItsUnit) {
     EXPECT_EQ(unit->BaseLayer()->Renderer->GetTransform().LocalScale(), Vector3(2));
 }
 
+// A unit told its animation while its object is still inactive, as one made hidden and shown later is, plays it once
+// the object is shown, in the direction that the settings renumber, though it is not asked again: the same animation
+// asked for again changes nothing.
+TEST_F(FlipbookTest, AUnitToldItsAnimationBeforeItIsShownPlaysItWhenItIsShown) {
+    SpriteContent::Settings().SetKVConfig({{"order", {"SORIDER_SPRITE_ANIMA_ORDER", "0|8|7|6|5|4|3|2|1"}}});
+    const auto object = SceneObject::Create("unit");
+    object->SetActive(false);
+    const auto unit = object->AddComponent<WorldSpriteAnimator>();
+    unit->_altas = "CityRole";
+    unit->Play("Walk", {1, 0, 0});
+    EXPECT_FALSE(unit->BaseLayer());
+
+    object->SetActive(true);
+    unit->Play("Walk", {1, 0, 0});
+    ASSERT_TRUE(unit->BaseLayer());
+    EXPECT_EQ(unit->BaseLayer()->Name, "Walk-1") << "facing right, renumbered";
+}
+
 // A unit that plays while another read is still loading its atlas's bundle shows its animation once the atlas has
 // come, though it is not asked again: the same animation asked for again would change nothing.
 TEST_F(FlipbookTest, AUnitPlayedWhileItsAtlasLoadsForAnotherReadShowsItOnceItHasCome) {
