@@ -54,7 +54,7 @@ void WorldSpriteAnimator::OnCreate() {
     FrameTime = settings.GetFloatValue("SPRITE_ANI_FRAME_TIME", SpriteAnimation::kFrameTime);
     _animationManager = Framework::Instance().GetManager<SpriteAnimationManager>(ManagerType::SpriteAnim);
     _cam = CameraController::Instance().mainCamera();
-    // One told its animation while its object was inactive plays it now, with the settings just read.
+    // One told its animation before its object was first shown plays it now, with the settings just read.
     if (!_animName.empty()) PlayStored();
 }
 
