@@ -188,5 +188,19 @@ TEST_F(QueueTest, HiddenAndShownAgainItWalksAfreshAndOnceDisposedOfShowsNobody) 
     EXPECT_TRUE(walk->IsPlaying()) << "the empty sequence starts all the same";
 }
 
+// A queue that goes with its object while its walkers are out, as the scene of a building that is taken down does,
+// hands them back: they would otherwise stand in the crowd for the rest of the visit, where their follow objects were
+// last.
+TEST_F(QueueTest, AQueueThatGoesWithItsObjectTakesItsWalkersOutOfTheCrowd) {
+    queue->ShowSprite();
+    client.Frames(60);
+    ASSERT_EQ(creator->ParticleCount(), 3);
+    const std::shared_ptr<AnimSprite> first = queue->spriteList.front();
+    queue->Owner().Destroy();
+    client.Frames(2);
+    EXPECT_EQ(creator->ParticleCount(), 0);
+    EXPECT_EQ(first->ptSystemNode, nullptr);
+}
+
 }  // namespace
 }  // namespace GameFramework
