@@ -54,14 +54,20 @@ void WorldSpriteAnimator::OnCreate() {
     FrameTime = settings.GetFloatValue("SPRITE_ANI_FRAME_TIME", SpriteAnimation::kFrameTime);
     _animationManager = Framework::Instance().GetManager<SpriteAnimationManager>(ManagerType::SpriteAnim);
     _cam = CameraController::Instance().mainCamera();
+    // One told its animation before its object was first shown plays it now, with the settings just read.
+    if (!_animName.empty()) PlayStored();
 }
 
 void WorldSpriteAnimator::Play(const std::string& animationName, const Vector3& facing) {
     if (animationName == _animName) return;
     direction = facing;
     _animName = animationName;
+    if (IsCreated()) PlayStored();
+}
+
+void WorldSpriteAnimator::PlayStored() {
     _directionNum = GetDirectionIndex();
-    _sb = animationName + "-" + std::to_string(_directionNum);
+    _sb = _animName + "-" + std::to_string(_directionNum);
     DoPlayAnimation();
 }
 

@@ -26,7 +26,8 @@ public:
     /// Diagonals of the screen plane.
     static const Engine::Vector3 LEFT_DOWN, RIGHT_DOWN, LEFT_UP, RIGHT_UP;
 
-    /// The same animation again changes nothing, whatever the facing; only x and z of the facing count.
+    /// The same animation again changes nothing, whatever the facing; only x and z of the facing count. Told before its
+    /// object was first shown, it plays once the object is shown.
     void Play(const std::string& animationName, const Engine::Vector3& facing);
     /// 1 right-down, 2 down, 3 left-down and so round to 8 right; 0 for no facing. Renumbered when the settings say.
     int GetDirectionIndex() const;
@@ -50,6 +51,8 @@ public:
     const std::shared_ptr<SpriteAnimation>& ExtraLayer() const { return _anim1; }
 
 private:
+    /// Plays the animation and facing last given.
+    void PlayStored();
     void DoPlayAnimation();
     void Stop();
 

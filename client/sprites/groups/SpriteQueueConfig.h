@@ -18,7 +18,8 @@ struct SpriteQueue {
     float animSpeed = 0.5f;
 };
 
-/// A line of sprites that walk the `PathAnimSequence` of the same object, each behind an unseen object of its own.
+/// A line of sprites that walk the `PathAnimSequence` of the same object, each behind an unseen object of its own. The
+/// sprites are the manager's, lent from `ShowSprite` until `HideSprite` or the component's end.
 class SpriteQueueConfig : public Engine::ScriptComponent {
 public:
     void InitSpriteAnimation(Engine::Handle<SpriteParticleSystemManager> manager,
@@ -32,6 +33,9 @@ public:
     void Dispose();
 
     void Reflect(Engine::Fields& fields) override;
+    /// Walkers out when it goes, with its object or a building's scene, go back to the crowd, which would otherwise
+    /// keep them standing where they were last until the crowd itself goes.
+    void OnDestroy() override { HideSprite(); }
 
     std::vector<SpriteQueue> List;
     /// Sprite i follows object i.

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "client/camera/CameraController.h"
 #include "client/data/world/WorldConfigKVMgr.h"
 #include "client/framework/boot/Framework.h"
 #include "client/sprites/SpriteContent.h"
 #include "client/sprites/flipbook/SpriteAnimationManager.h"
 #include "client/sprites/flipbook/SpriteAnimationPool.h"
 #include "client/sprites/flipbook/WorldSpriteAnimator.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -107,6 +109,24 @@ TEST_F(FlipbookTest, ALayerThatPlaysAloneFollowsItsUnit) {
     EXPECT_EQ(unit->BaseLayer()->Renderer->GetTransform().LocalScale(), Vector3(2));
 }
 
+// A unit told its animation while its object is still inactive, as one made hidden and shown later is, plays it once
+// the object is shown, in the direction that the settings renumber, though it is not asked again: the same animation
+// asked for again changes nothing.
+TEST_F(FlipbookTest, AUnitToldItsAnimationBeforeItIsShownPlaysItWhenItIsShown) {
+    SpriteContent::Settings().SetKVConfig({{"order", {"SORIDER_SPRITE_ANIMA_ORDER", "0|8|7|6|5|4|3|2|1"}}});
+    const auto object = SceneObject::Create("unit");
+    object->SetActive(false);
+    const auto unit = object->AddComponent<WorldSpriteAnimator>();
+    unit->_altas = "CityRole";
+    unit->Play("Walk", {1, 0, 0});
+    EXPECT_FALSE(unit->BaseLayer());
+
+    object->SetActive(true);
+    unit->Play("Walk", {1, 0, 0});
+    ASSERT_TRUE(unit->BaseLayer());
+    EXPECT_EQ(unit->BaseLayer()->Name, "Walk-1") << "facing right, renumbered";
+}
+
 // A unit that plays while another read is still loading its atlas's bundle shows its animation once the atlas has
 // come, though it is not asked again: the same animation asked for again would change nothing.
 TEST_F(FlipbookTest, AUnitPlayedWhileItsAtlasLoadsForAnotherReadShowsItOnceItHasCome) {
@@ -146,6 +166,45 @@ TEST_F(FlipbookTest, ALayerWhoseAtlasTheGameLacksIsSkippedAndTheOtherPlaysOn) {
     client.Frames(16);
     EXPECT_EQ(unit->BaseLayer().get(), base) << "played once";
     EXPECT_GE(unit->BaseLayer()->Index, 4) << "and its frames go on";
+}
+
+// At a frame time of one step, an animation shows frame 1 at once and then a frame a step: 1 again, 2, ... and after
+// its last frame 1 again, until its repeats are done, when it is taken back instead. Out of view it shows nothing new
+// but keeps its time.
+TEST_F(FlipbookTest, AnAnimationStepsThroughItsFramesRepeatsSoManyTimesAndKeepsTimeOutOfView) {
+    SpriteAnimationManager& manager =
+        *Framework::Instance().GetManager<SpriteAnimationManager>(ManagerType::SpriteAnim);
+    const Transform& camera = CameraController::Instance().mainCamera()->GetTransform();
+    const Vector3 seen = camera.Position() + 10.0f * camera.Forward();
+    const auto shown = [](const SpriteAnimationManager::SpriteAnimationPointer& animation) {
+        const auto& sprite = animation->Renderer->GetSprite();
+        return sprite ? sprite->Name() : std::string("none");
+    };
+    for (const int loop : {0, 2}) {
+        const auto animation = manager.PlayAnimation("CityRole", "Walk-1", loop, seen);
+        ASSERT_TRUE(animation);
+        animation->FrameTime = 1.0f / 30;
+        const int frames = animation->Frames;
+        ASSERT_GT(frames, 1);
+        std::vector<std::string> expected{"Walk-1-1"}, seenFrames{shown(animation)};
+        for (int play = 0; play <= loop; ++play) {
+            for (int frame = 1; frame <= frames; ++frame) expected.push_back("Walk-1-" + std::to_string(frame));
+        }
+        while (seenFrames.size() < expected.size() + 2 && std::ranges::count(manager.Playing(), animation)) {
+            client.Frames(1);
+            if (std::ranges::count(manager.Playing(), animation)) seenFrames.push_back(shown(animation));
+        }
+        EXPECT_EQ(seenFrames, expected) << "loop " << loop;
+        EXPECT_FALSE(std::ranges::count(manager.Playing(), animation)) << "taken back when it would wrap";
+    }
+
+    const auto animation = manager.PlayAnimation("CityRole", "Walk-1", -1, camera.Position() - camera.Forward());
+    animation->FrameTime = 1.0f / 30;
+    client.Frames(2);
+    EXPECT_EQ(shown(animation), "Walk-1-1") << "behind the camera";
+    animation->Renderer->GetTransform().SetPosition(seen);
+    client.Frames(1);
+    EXPECT_EQ(shown(animation), "Walk-1-3");
 }
 
 // Marches leave together: each stop takes one animation's place out of the list, at no cost for the others, which play
