@@ -154,20 +154,24 @@ TEST(Language, TheRowLightsANewLanguageOnlyOnceThePlayerAgrees) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// The notices that can stand over the login screen speak the player's language in their own words too: the box that
-// keeps the news to once a day, and the way out of the game while the servers are down.
+// The notices that can stand over the login screen speak the player's language in their own words too: the title that
+// stands until news comes (here none does), the box that keeps the news to once a day, and the way out of the game
+// while the servers are down.
 TEST(Language, TheNoticesOwnWordsAreThePlayersLanguage) {
     Driver::Game game(SampleGame(960, 540));
     game.LogIn();
-    for (const auto& [language, onceADay, quit] :
-         {std::tuple("th", "แสดงวันละครั้ง", "ออกจากเกม"), std::tuple("zh_cn", "每天只显示一次", "退出游戏")}) {
+    for (const auto& [language, noNews, onceADay, quit] :
+         {std::tuple("th", "วันนี้ไม่มีข่าว", "แสดงวันละครั้ง", "ออกจากเกม"),
+          std::tuple("zh_cn", "今日暂无公告", "每天只显示一次", "退出游戏")}) {
         SCOPED_TRACE(language);
         Data::LanguageManager::ResourcesInstance()->LoadNextLanguage(language);
         game.WaitFor("the return to login", [&] { return !game.IsInGame(); });
         game.ReachLogin();
         LoginNoticeWin::Instance().Show();
         game.WaitFor("the notices", [] { return LoginNoticeWin::Instance().IsShowing(); });
-        EXPECT_EQ(LoginNoticeWin::Instance().GetWindow()->ContentPane()->GetChild("check_open")->Text(), onceADay);
+        const auto notices = LoginNoticeWin::Instance().GetWindow()->ContentPane();
+        EXPECT_EQ(notices->GetChild("title")->Text(), noNews);
+        EXPECT_EQ(notices->GetChild("check_open")->Text(), onceADay);
         LoginNoticeWin::Instance().OnClose();
         SuspensionNoticeWin::Instance().Show();
         game.WaitFor("the maintenance notice", [] { return SuspensionNoticeWin::Instance().IsShowing(); });
