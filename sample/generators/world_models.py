@@ -70,7 +70,9 @@ def deer():
 
 def deer_template(out):
     """The deer casts no shadow into the light's map, which would then be drawn again whenever a deer takes a step:
-    a soft dark patch under it stands for its shadow, as it does for small things that move in many games."""
+    a soft dark patch under it stands for its shadow, as it does for small things that move in many games. It answers
+    a tap as far round it as the wolves do, most of the cell that it grazes on: a tap just beside so small a beast, on
+    its cell, would otherwise find open ground there."""
     model = out.write(FOLDER + "Grassland/deer_model.glb", gltf.encode(deer(), FOLDER + "map/scenery.mat", faceted=True))
 
     def patch(u, v):
@@ -82,7 +84,7 @@ def deer_template(out):
     shadow = {"name": "shadow", "position": [0, 0.01, 0.04], "rotation": [90, 0, 0], "scale": [0.39, 0.64, 1],
               "components": {"MeshRenderer": {"mesh": "builtin/quad", "materials": ["./deer_shadow.mat"], "castShadows": "Off", "receiveShadows": False}}}
     out.write(FOLDER + "Grassland/deer.prefab", {"template": model, "components": {"MeshRenderer": {"castShadows": "Off"},
-                                                                        "BoxCollider": {"center": [0, 0.4, 0.03], "size": [0.6, 0.8, 0.8]}},
+                                                                        "BoxCollider": {"center": [0, 0.5, 0.03], "size": [1.4, 1.0, 1.4]}},
                                                   "children": [shadow]})
 
 

@@ -27,6 +27,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Application.h"
+#include "engine/system/Image.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 #include "engine/video/VideoPlayer.h"
@@ -110,8 +111,10 @@ TEST_F(DeviceTest, TheLoginVideoLoopsAndTheOpeningHasSubtitlesAndCanBeSkipped) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// On a tall phone the opening's subtitles wrap within the screen, clear of the skip in the corner beside them.
-TEST(DeviceTall, TheOpeningsSubtitlesWrapClearOfTheSkip) {
+// On a tall phone the opening's subtitles wrap within the screen, clear of the skip in the corner beside them. The film
+// shows whole, in a band across the middle as the scenes after it do there: covering the screen, it would show its
+// middle third, and the keep that its words speak of would stand off the screen.
+TEST(DeviceTall, TheOpeningShowsWholeAndItsSubtitlesWrapClearOfTheSkip) {
     Driver::Game game(SampleGame(720, 1280));
     game.GetServices().game.SetConduct({.inGuide = false});
     game.ReachLogin();
@@ -122,6 +125,13 @@ TEST(DeviceTall, TheOpeningsSubtitlesWrapClearOfTheSkip) {
         return CgView::Instance().IsShowing() && Player().IsPlaying() && !Overlay("txt.n1")->Text().empty();
     });
     SavePicture(game, "opening-tall");
+    const Image shown = Screen::ReadPixels();
+    const auto brightness = [&](int fromTop) {
+        const Image::Pixel pixel = shown.At(shown.width / 2, shown.height - 1 - fromTop);
+        return pixel[0] + pixel[1] + pixel[2];
+    };
+    EXPECT_LT(brightness(100), 30) << "the film covers the screen above its band";
+    EXPECT_GT(brightness(shown.height / 2), 100) << "no film in the middle of the screen";
     const auto& line = dynamic_cast<const Gui::TextField&>(*Overlay("txt.n1"));
     const Gui::Widget& skip = *Overlay("btn_skip");
     const Vector2 from = line.LocalToGlobal({(line.Size().x - line.TextSize().x) / 2, 0});

@@ -1,7 +1,11 @@
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "client/data/language/LanguageManager.h"
 #include "client/ui/login/LoginView.h"
+#include "client/ui/notice/LoginNoticeWin.h"
+#include "client/ui/notice/SuspensionNoticeWin.h"
 #include "engine/base/TemporaryFolder.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/gui/widgets/Window.h"
@@ -147,6 +151,35 @@ TEST(Language, TheRowLightsANewLanguageOnlyOnceThePlayerAgrees) {
         Tap(Settings.asking.contentPane:GetChild("cancel"))
         assert(Settings.asking.isDisposed and Driver.IsInGame(), "Cancel changed the language")
         assert(choices.selectedIndex == lit, "Cancel left the new language lit"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// The notices that can stand over the login screen speak the player's language in their own words too: the title that
+// stands until news comes (here none does), the box that keeps the news to once a day, and the way out of the game
+// while the servers are down.
+TEST(Language, TheNoticesOwnWordsAreThePlayersLanguage) {
+    Driver::Game game(SampleGame(960, 540));
+    game.LogIn();
+    for (const auto& [language, noNews, onceADay, quit] :
+         {std::tuple("th", "วันนี้ไม่มีข่าว", "แสดงวันละครั้ง", "ออกจากเกม"),
+          std::tuple("zh_cn", "今日暂无公告", "每天只显示一次", "退出游戏")}) {
+        SCOPED_TRACE(language);
+        Data::LanguageManager::ResourcesInstance()->LoadNextLanguage(language);
+        game.WaitFor("the return to login", [&] { return !game.IsInGame(); });
+        game.ReachLogin();
+        LoginNoticeWin::Instance().Show();
+        game.WaitFor("the notices", [] { return LoginNoticeWin::Instance().IsShowing(); });
+        const auto notices = LoginNoticeWin::Instance().GetWindow()->ContentPane();
+        EXPECT_EQ(notices->GetChild("title")->Text(), noNews);
+        EXPECT_EQ(notices->GetChild("check_open")->Text(), onceADay);
+        LoginNoticeWin::Instance().OnClose();
+        SuspensionNoticeWin::Instance().Show();
+        game.WaitFor("the maintenance notice", [] { return SuspensionNoticeWin::Instance().IsShowing(); });
+        EXPECT_EQ(SuspensionNoticeWin::Instance().GetWindow()->ContentPane()->GetChild("stop_btnClose")->Text(), quit);
+        SuspensionNoticeWin::Instance().OnClose();
+        game.GetPilot().Frames(2);
+        game.LogIn();
+    }
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

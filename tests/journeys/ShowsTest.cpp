@@ -482,6 +482,29 @@ TEST(Shows, ABattleWhoseGroundIsMissingSaysSoAndATapLeadsHome) {
     EXPECT_EQ(game.TakeProblems(), "battle scene description missing: Battle/Nowhere/Nowhere\n");
 }
 
+// The battle says that it waits for its report, and a report that never comes (the service has none, or has gone) ends
+// the wait with a word and a tap home: the player is not left on a silent field. A report that comes after that is
+// nobody's.
+TEST(Shows, ABattleWhoseReportNeverComesSaysSoAndATapLeadsHome) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(
+        GameEvent.On("notice", function(text) said = text end)
+        local ask = LuaHelper.SendSLGBattleHttp
+        LuaHelper.SendSLGBattleHttp = function(url) ask(url, "nowhere") end
+        Scenes.Go("battle")
+        Driver.Until(function() return Battle.ready end, "the field")
+        Driver.Frames(2)
+        assert(said == L("正在等待战报……"), tostring(said))
+        Driver.Until(function() return said == L("战报没有送达。点击返回主城") end, "the word of the missing report")
+        LuaHelper.SendSLGBattleHttp = ask
+        ask(LuaHelper.DataMgr().m_playerData.ApiUrl, "skirmish")
+        Driver.Frames(60)
+        assert(Battle.report == nil and Battle.round == 0, "a report that came too late began the fight"))");
+    TapHome(game);
+    EXPECT_EQ(game.TakeProblems(), "battleReportResponse errorCode :7\n");
+}
+
 // The service may answer a battle's report again, or answer once the battle was left: the fight under way goes on from
 // the round it had reached, and a report that comes when no battle waits for one is nobody's.
 TEST(Shows, ABattlesReportThatComesAgainOrOnceTheBattleWasLeftChangesNothing) {

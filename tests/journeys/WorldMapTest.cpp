@@ -692,6 +692,34 @@ TEST_F(WorldMap, TheWordOfATapGoesWhenADragOrTheWheelMovesTheMap) {
     }
 }
 
+// A deer is small beside the cell that it grazes on, and wanders round it: a tap on its cell just beside it says that a
+// deer stands there, as a tap on the deer does, and not that the ground is open.
+TEST_F(WorldMap, ATapBesideADeerOnItsCellSaysThatADeerStandsThere) {
+    m_game.Visit("world");
+    Pan(-8);
+    Run(R"(GameEvent.On("label", function(text) said = text end))");
+    std::unique_ptr<WorldNature> place = MemoryPoolMgr::Instance().GetWorldNature();
+    place->tileIdx = OuterCityMgr::Instance()->CurCenterTileIdx();
+    place->tileID = 109;  // the map's deer
+    const std::shared_ptr<WorldNatureObject> deer = WorldNatureObject::pool().GetItem(std::move(place));
+    deer->InstanceGObj();
+    m_game.WaitFor("the deer", [&] { return static_cast<bool>(deer->ObjTrans()); });
+    const Handle<Transform> body = deer->ObjTrans();
+    body->Owner().GetComponent<AnimalControl>()->StopPatrol();
+    body->SetPosition(deer->Location);
+    body->SetEulerAngles({0, 0, 0});
+    Run("Driver.Frames(2)");
+    for (const Vector3 beside : {Vector3(0, 0.3f, 0), Vector3(0.55f, 0, 0), Vector3(-0.55f, 0, 0.1f)}) {
+        const Vector3 seen = Camera::Main()->WorldToScreenPoint(deer->Location + beside);
+        m_game.GetPilot().Tap({seen.x, seen.y});
+        Run(fmt::format(R"(Driver.Frames(3)
+                           assert(said:find(L("鹿：野兽不必征讨"), 1, true) == 1, "{1}: " .. said)
+                           assert(World.tapped == {0}, "{1}: " .. tostring(World.tapped)))",
+                        deer->Index, fmt::format("{} across, {} up, {} on", beside.x, beside.y, beside.z)));
+    }
+    WorldNatureObject::pool().RecoverItem(deer);
+}
+
 /// Taps points from the top left (x, y) to the bottom right (x + across, y + down) of the screen, read from its top, on
 /// the map panned away from the castle, and checks that each tap on bare ground marks the cell whose diamond the point
 /// lies in.

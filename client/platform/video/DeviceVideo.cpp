@@ -20,6 +20,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Device.h"
 #include "engine/system/Input.h"
+#include "engine/system/Screen.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace GameFramework {
@@ -107,6 +108,10 @@ void DeviceVideo::PlayVideo(const std::string& filePath, Action playComplete) {
     m_videoStartSecond = Time::SinceSceneLoad();
 
     m_mediaPlayer->SetSource(OpenVideo(filePath));
+    // The login's backdrop covers the screen behind its window. A film that the player watches covering a screen taller
+    // than wide would show only its middle: it shows whole there, in a band as the scenes are.
+    const bool upright = Screen::Height() > Screen::Width();
+    m_mediaPlayer->SetFit(upright && !IsLoginVideo() ? VideoPlayer::Fit::Inside : VideoPlayer::Fit::Outside);
     m_mediaPlayer->SetSpeed(1);
     m_mediaPlayer->SetEnabled(true);
     m_mediaPlayer->Play();

@@ -2,7 +2,7 @@
 -- the fight out.
 
 Battle = { ready = false, units = {}, soldiers = {}, raiders = {}, report = nil, round = 0, strikes = 0, blowsEnded = {},
-           landed = 0, over = false, waited = 0, visit = 0 }
+           landed = 0, over = false, waited = 0, asked = 0, visit = 0 }
 
 local pb = require "protobuf_c"
 local GROUND = "Ford"
@@ -10,6 +10,9 @@ local REPORT, REPORT_ID = 9002, "skirmish"
 -- Seconds between two rounds of the report's playback, and the rounds that one shot of the camera holds: a cut comes
 -- no oftener than every three seconds, long enough to see what the shot shows.
 local ROUND_SECONDS, SHOT_ROUNDS = 1, 3
+-- Seconds of the field's waiting for the report before the player is told that it is not coming: the service answers
+-- at once, and one that has no report for the battle, or has gone, says nothing that the scripts hear.
+local REPORT_PATIENCE = 10
 -- The player's knight against the hill raiders' chief.
 local HEROES = { left = "Prefabs/Character/Commander/Hero_Knight", right = "Prefabs/Character/Commander/Hero_Raider" }
 -- The knight's rank of soldiers, who share one model, its clips and its controller.
@@ -87,6 +90,7 @@ Scenes.Add {
     Enter = function()
         Battle.visit = Battle.visit + 1
         Battle.ready, Battle.units, Battle.report, Battle.round, Battle.over, Battle.waited = false, {}, nil, 0, false, 0
+        Battle.asked = 0
         Battle.soldiers, Battle.raiders, Battle.strikes, Battle.blowsEnded, Battle.landed = {}, {}, 0, {}, 0
         -- The ground brings its own two cameras; the city's would draw over them.
         LuaHelper.CloseMainCamera()
@@ -115,9 +119,10 @@ Scenes.Add {
 local registered = false
 
 -- The server's account of the fight: who met whom, and what each round cost. The battle plays the first that comes
--- once it has asked for one; the same again, or one that comes when no battle waits for it, is nobody's.
+-- once it has asked for one; the same again, or one that comes when no battle waits for it (or no longer does), is
+-- nobody's.
 Network.On(REPORT, function(body)
-    if not Battle.ready or Battle.report then
+    if not Battle.ready or Battle.report or Battle.over then
         return
     end
     if not registered then
@@ -148,6 +153,7 @@ GameEvent.On(Event.BATTLE_LOADING_UI_CALLBACK, function()
     -- The ground's close-up camera comes on with it; the fight opens wide.
     LuaHelper.ResetToBattleMainCamera()
     Battle.ready = true
+    Say(L("正在等待战报……"))
     LuaHelper.SendSLGBattleHttp(LuaHelper.DataMgr().m_playerData.ApiUrl, REPORT_ID)
 end)
 
@@ -155,6 +161,13 @@ end)
 -- then the field wide while the chief's stone flies.
 GameEvent.On("tick", function()
     local report = Battle.report
+    if Battle.ready and not report and not Battle.over then
+        Battle.asked = Battle.asked + Runtime.Time.deltaTime
+        if Battle.asked >= REPORT_PATIENCE then
+            Battle.GiveUp()
+        end
+        return
+    end
     if not (Battle.ready and report and Battle.units.left) or Battle.over then
         return
     end
@@ -226,6 +239,13 @@ function Battle.End()
     Battle.Fall(Battle.units[report.attackerWon and "right" or "left"])
     local winner = report.attackerWon and report.attacker or report.defender
     Say(L("%s 获胜！点击返回主城", L(winner)))
+    GameEvent.OnEvent("stage", function() Scenes.Go("city") end)
+end
+
+--- No report has come: the field stays still, the player is told so, and a tap takes the player home.
+function Battle.GiveUp()
+    Battle.over = true
+    Say(L("战报没有送达。点击返回主城"))
     GameEvent.OnEvent("stage", function() Scenes.Go("city") end)
 end
 
