@@ -20,7 +20,7 @@ namespace Physics {
 inline constexpr int kUntouchableLayer = 2;
 inline constexpr uint32_t kDefaultRaycastLayers = ~Layers::Bit(kUntouchableLayer);
 
-/// The nearest collider, trigger or not, that the ray enters.
+/// The nearest collider, trigger or not, that the ray enters; none for a ray that is no number.
 std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
                                   uint32_t layers = kDefaultRaycastLayers);
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
@@ -9,7 +10,9 @@
 #include "client/data/records/CityRecords.h"
 #include "client/maincity/CitySceneFactory.h"
 #include "client/maincity/MainCityMgr.h"
+#include "client/maincity/instancing/MainCityDynamicRender.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "engine/graphics/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/journey/Journey.h"
@@ -139,5 +142,46 @@ TEST(CityVisits, ACityLeftInTheMiddleOfSomethingIsSeenAgainFromWhereThePlayerLoo
         EXPECT_LT(glm::distance(camera.EulerAngles(), angles), 0.01f);
         EXPECT_EQ(game.TakeProblems(), "");
     }
+}
+
+/// Every object under the city's root and under the main camera, which carries its sun light and its snowfall.
+size_t CityObjects() {
+    const auto city = MainCityMgr::Instance();
+    const Handle<Camera> camera = CameraController::Instance().mainCamera();
+    return city->rootTrn->GetComponentsInChildren<Component>(true).size() +
+           (camera ? camera->Owner().GetComponentsInChildren<Component>(true).size() : 0);
+}
+
+// The city left as its entry ends, or a few frames later, while its reads are still on their way, and entered again, is
+// built once: what comes for the visit that went is not placed in the next, and nothing of it stays behind.
+TEST(CityVisits, ACityLeftWhileItsReadsAreOnTheirWayAndEnteredAgainIsBuiltOnce) {
+    Driver::Game game(SampleGame(480, 270));
+    game.LogIn();
+    game.Visit("city");
+    game.GetPilot().Frames(30);
+    const size_t objects = CityObjects();
+    const size_t batches = MainCityDynamicRender::Instance().Batches().size();
+    for (int frames = 0; frames < 5; ++frames) {
+        SCOPED_TRACE(frames);
+        game.Visit("world");
+        // Without a loading window each switch leaves the scene before at once.
+        game.RunScript(fmt::format(R"(
+            LuaHelper.SwitchScene(1, 0, -1)
+            Driver.Until(function() return Driver.IsInGame() end, "the city")
+            squaresCame = Engine.SceneObject.Find("SquareData") ~= nil
+            Driver.Frames({})
+            LuaHelper.SwitchScene(2, 0, -1))",
+                                   frames));
+        game.WaitFor("the map", [&] { return game.IsInGame(); });
+        game.GetPilot().Frames(5);
+        // The squares' data is read once the moving nodes have come, after the entry has ended.
+        if (frames == 0) game.RunScript(R"(assert(not squaresCame, "the squares' data came with the entry"))");
+        ASSERT_FALSE(MainCityMgr::Instance()->cityLifeRefObject) << "the city was not left";
+        game.Visit("city");
+        game.GetPilot().Frames(30);
+        EXPECT_EQ(CityObjects(), objects);
+        EXPECT_EQ(MainCityDynamicRender::Instance().Batches().size(), batches);
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 }  // namespace

@@ -1169,6 +1169,38 @@ TEST_F(WorldMap, CanBeLeftInMidJumpAndEnteredAgain) {
     EXPECT_EQ(Shown("MapTiles").size(), 444u);
 }
 
+// The map left as its entry ends, or a few frames later, while its first jump and its reads are under way, and entered
+// again, shows the same window: nothing of the visit that went stays lent or parked, and the pools are those of one
+// visit.
+TEST_F(WorldMap, LeftAsItEntersAndEnteredAgainShowsOneWindow) {
+    m_game.Visit("world");
+    Run("Driver.Frames(30)");
+    const auto held = [] {
+        const Transform& root = *OuterCityMgr::Instance()->ObjsRootNodeTrans();
+        return std::pair(root.GetComponentsInChildren<Component>(true).size(), WorldNatureObject::pool().BufferSize());
+    };
+    const auto before = held();
+    const auto tiles = Shown("MapTiles"), scenery = Shown("WorldNatureObject");
+    for (int frames = 0; frames < 4; ++frames) {
+        SCOPED_TRACE(frames);
+        m_game.Visit("city");
+        // Without a loading window each switch leaves the scene before at once.
+        Run(fmt::format(R"(
+            LuaHelper.SwitchScene(2, 0, -1)
+            Driver.Until(function() return Driver.IsInGame() end, "the map")
+            Driver.Frames({})
+            LuaHelper.SwitchScene(1, 0, -1))",
+                        frames));
+        m_game.WaitFor("the city", [&] { return m_game.IsInGame(); });
+        ASSERT_FALSE(OuterCityMgr::Instance() && OuterCityMgr::Instance()->ObjsRootNodeTrans()) << "the map stayed";
+        m_game.Visit("world");
+        Run("Driver.Frames(30)");
+        EXPECT_EQ(Shown("MapTiles"), tiles);
+        EXPECT_EQ(Shown("WorldNatureObject"), scenery);
+        EXPECT_EQ(held(), before);
+    }
+}
+
 // Scenery reads its template within the call and anything else in a later frame; the version lacks this one, which
 // refuses the read, and neither would ever hear of it.
 TEST_F(WorldMap, SceneryWhoseTemplateIsMissingIsLoggedAndLeftOut) {

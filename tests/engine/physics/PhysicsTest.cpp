@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,19 @@ TEST_F(PhysicsTest, ARayPicksTheNearestColliderThatItMaySee) {
     EXPECT_EQ(Physics::Raycast(ray)->collider.As<BoxCollider>(), far);
     far->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast(ray));
+}
+
+// A ray from a point that is no number, or towards one, as a tap at such a point casts, hits nothing: the slabs of a
+// box took each comparison with it as passed, and the first collider of the world was hit wherever it stood.
+TEST_F(PhysicsTest, ARayThatIsNoNumberHitsNothing) {
+    Place<BoxCollider>("box", {0, 0, 5});
+    Place<SphereCollider>("ball", {3, 0, 5});
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const Ray& ray : {Ray({nan, nan, nan}, Math::kForward), Ray({nan, 0, 0}, Math::kForward),
+                           Ray({}, {nan, nan, nan}), Ray({}, {0, nan, 1}), Ray({inf, 0, 0}, Math::kForward)}) {
+        EXPECT_FALSE(Physics::Raycast(ray)) << ray.origin.x << " " << ray.direction.x << " " << ray.direction.y;
+    }
+    EXPECT_TRUE(Physics::Raycast(Ray({}, Math::kForward)));
 }
 
 TEST_F(PhysicsTest, RoundShapesAreRoundAtTheirEnds) {
