@@ -15,8 +15,8 @@
 #endif
 
 // The software rasteriser sets up each input of a fragment stage as a whole vec4, however few of its components are
-// read, and what a triangle costs the thread that draws rises with every fourth input. So the library's smooth
-// scalars and pairs share one: x the eye depth (Lighting.glsl), y the faceted shade (Albedo.glsl), zw the lightmap's
+// read, and what a triangle costs the thread that draws rises with the inputs. So the library's smooth scalars and
+// pairs share one: x the eye depth (Lighting.glsl), y the faceted shade (Albedo.glsl), zw the lightmap's
 // coordinates (Lighting.glsl), each named by a #define where it belongs; a shader drawn without a lightmap may carry a
 // pair of its own in zw. The parts are only carried, never combined, so each arrives as it would alone, and a variant
 // that reads none of them has no such input.

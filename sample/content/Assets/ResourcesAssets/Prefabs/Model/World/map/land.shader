@@ -15,8 +15,8 @@
 // A face takes one normal, so without a lightmap or local lights, which vary across it, its light is the same all
 // over: the vertex stage works it out once for the face, and each pixel only scales the sun's part by the shadow test
 // and takes the texture and the fog. The ground and the scenery are most of the map's pixels.
-// The driver sets up every input of the fragment stage for each triangle, and a triangle costs more with every fourth
-// input (engine/Common.glsl), so the variants that the map draws read four at most: the rest ride in their parts.
+// The driver sets up every input of the fragment stage for each triangle, and a triangle costs more with the inputs
+// (engine/Common.glsl), so the variants that the map draws read four at most: the rest ride in their parts.
 #if !defined(LIGHTMAP) && !defined(LOCAL_LIGHTS)
 #define FACE_LIGHT
 #ifdef FACETED
