@@ -36,7 +36,8 @@ std::unique_ptr<LogFile> KeepLog(const std::filesystem::path& path, bool headles
         Engine::Log::SetEcho(Echo::Everything);
         return nullptr;
     }
-    Engine::Log::SetEcho(headless ? Echo::Problems : Echo::Nothing);
+    // With no file to keep the log, its problems come here, in a window as off-screen, so that none goes unseen.
+    Engine::Log::SetEcho(Echo::Problems);
     if (path.empty()) return nullptr;
     auto file = std::make_unique<LogFile>(path, headless);
     if (!file->IsOpen()) {

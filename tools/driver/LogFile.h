@@ -25,8 +25,8 @@ private:
 
 /// Sends the client's log where a player at the terminal wants it, and says where on standard error. With `verbose`
 /// all of it is printed there. Otherwise the file, when one is named and can be written, keeps all of it, and the
-/// terminal shows only errors off-screen and nothing in a window; off-screen without a file it shows errors and
-/// warnings. Keep what it gives for as long as the log should go to the file.
+/// terminal shows only errors off-screen and nothing in a window; without a file it shows errors and warnings, in a
+/// window as off-screen. Keep what it gives for as long as the log should go to the file.
 std::unique_ptr<LogFile> KeepLog(const std::filesystem::path& path, bool headless, bool verbose);
 
 }  // namespace Driver

@@ -280,9 +280,11 @@ std::string Reference(const LuaState& state) {
     static const char* const kinds[] = {"module", "library", "class", "enumeration"};
     std::string text = R"(# Script API reference
 
-Everything that a script finds once its state is bound, in the order it is bound. Written from the bindings themselves:
+Everything that the host binds for a script, in the order it is bound. Written from the bindings themselves:
 `MARCHLAND_WRITE_REFERENCE=1 build/sanitised/bin/test-client-bindings --gtest_filter=*Reference*` writes it again, and
-`./test` fails while it differs from them. How arguments are read and results given back is in binding.md.
+`./test` fails while it differs from them. How arguments are read and results given back is in binding.md. What the
+runtime adds in Lua (`Runtime.StartCoroutine` and its waits, `Runtime.AddUpdate`, `Runtime.Time`), the constructors of
+`Delegates` and the native modules are not bindings: scripting.md has them.
 
 `a:F(...)` is called on an object, `T.F(...)` on its table. Overloads are listed in the order they are tried. A variable
 is read, and set when it says so, as `a.v` or `T.v`. A type name that is not a bound path is a host type that scripts only

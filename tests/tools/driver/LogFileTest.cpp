@@ -25,6 +25,7 @@ TEST(LogFile, KeepsEveryEntryWhileItLives) {
 
 // What the terminal shows of the log in each way of playing: off-screen with a file only the errors, in a window
 // nothing but where the file is, and with --verbose everything; the file keeps everything whatever the terminal shows.
+// With no file the warnings and errors come to the terminal, in a window as off-screen, so that none is lost.
 TEST(LogFile, TheTerminalShowsOnlyWhatConcernsThePlayer) {
     constexpr const char* kError = "error: a script failed\nMain.lua:3\n";
     constexpr const char* kWarning = "warning: SwitchScene    sceneType:Login\n";
@@ -40,7 +41,7 @@ TEST(LogFile, TheTerminalShowsOnlyWhatConcernsThePlayer) {
         {true, true, true, "使用语言English\n" + std::string(kWarning) + kError},
         {false, true, true, "使用语言English\n" + std::string(kWarning) + kError},
         {true, false, false, kWarning + std::string(kError)},
-        {false, false, false, ""},
+        {false, false, false, kWarning + std::string(kError)},
     };
     for (const Case& test : cases) {
         const Engine::TemporaryFolder folder;
