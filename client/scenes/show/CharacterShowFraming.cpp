@@ -50,7 +50,9 @@ void CharacterShow::MoveToScreen(int state) {
 }
 
 void CharacterShow::MoveToScreenInSubView(int state) {
-    if (m_playIng || m_framing.IsMoving()) return;
+    // Down, the display has no frames to end a move, which would hold every move of its next visit and leave the
+    // scripts waiting for its completion.
+    if (!m_inVisit || m_playIng || m_framing.IsMoving()) return;
     if (state != CENTER) m_onCharactorChange = false;
     m_framing.StartMove(Rig(), state);
     RootTouchHelper::SetRootTouchable(std::string(kMoveLock), false, kMoveLockTime);

@@ -169,6 +169,43 @@ TEST_F(LookAtTest, ATargetThatIsNoNumberForAWhileLeavesEveryChainFreeToFollowThe
     }
 }
 
+// A second chain that follows the first back returns with it when the target leaves the first's limits, here behind
+// the head, and follows again when the target comes back within them.
+TEST_F(LookAtTest, AChainThatFollowsThePreviousBackReturnsWithIt) {
+    for (const bool follows : {true, false}) {
+        const auto look = LookAt(head, 10);
+        look->overrideAnimation = true;  // no clip poses the bones again between the steps
+        look->segments[0].maxBendingAngle = {-40, 40, -80, 80};
+        BendingSegment second = look->segments[0];
+        second.firstTransform = spine->GetTransform();
+        second.lastTransform = neck->GetTransform();
+        second.maxBendingAngle = {-80, 80, -80, 80};
+        second.followPrevBack = follows;
+        look->segments.push_back(second);
+        look->SetUp();
+        Aim(30);
+        look->Step(0.1f);
+        ASSERT_GT(look->segments[1].angleH, 0) << follows;
+        // Beyond the first's limits (the neck has taken 30 of the 78 degrees), within the second's; then behind.
+        for (const float aim : {78.0f, 180.0f}) {
+            Aim(aim);
+            const float before = look->segments[1].angleH;
+            look->Step(0.05f);
+            const bool back = follows || aim > 80;
+            EXPECT_TRUE(look->segments[0].needBack) << follows << " " << aim;
+            EXPECT_EQ(look->segments[1].needBack, back) << follows << " " << aim;
+            EXPECT_EQ(look->segments[1].angleH < before, back) << follows << " " << aim;
+            EXPECT_TRUE(std::isfinite(look->segments[1].angleH) && std::isfinite(look->segments[1].angleV)) << aim;
+        }
+        Aim(20);
+        look->Step(0.1f);
+        EXPECT_FALSE(look->segments[0].needBack || look->segments[1].needBack) << follows;
+        look->DestroyNow();
+        for (const auto& bone : {spine, neck, head})
+            bone->GetTransform().SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+    }
+}
+
 TEST_F(LookAtTest, AnglesAboutAnAxisAreSignedByItsSide) {
     using Look = AnimatorHeadLookAtCtrl;
     EXPECT_NEAR(Look::AngleAroundAxis({0, 0, 1}, {1, 0, 0}, {0, 1, 0}), 90, 1e-4f);

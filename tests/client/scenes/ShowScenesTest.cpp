@@ -121,6 +121,8 @@ struct OpenShow : CharacterShow {
     using CharacterShow::SetObjectsLightmap;
     using CharacterShow::ShowSceneLoaded;
     Handle<Transform> Anchor() const { return m_targetCharacter; }
+    /// Up, as an entry leaves it, without the entry's reads.
+    void Visiting() { m_inVisit = true; }
     void SetLightmaps(Data::LightmapsByObject data) { lightmapData = std::move(data); }
 };
 
@@ -217,6 +219,7 @@ protected:
     /// A show whose set has arrived, and which shows a hero placed and framed.
     std::shared_ptr<OpenShow> ReadyShow() {
         auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+        show->Visiting();
         show->ShowSceneLoaded(ShowSet(), 1);
         ticking.push_back(show);
         return show;
@@ -624,6 +627,30 @@ TEST_F(ShowScenesTest, AMoveOfAHeroWithoutALookPointTakesAMovesTimeEveryTime) {
         Advance(0.3);
         EXPECT_EQ(client.TakeEvents(), "C_MOVE_COMPLETE(" + std::to_string(state) + ")") << state;
         EXPECT_EQ(hero->GetTransform().LocalEulerAngles().y, state == CharacterShow::CENTER ? 0 : 335) << state;
+    }
+}
+
+// The scripts may ask for a framing move while the display is down, before its first entry or once it has been left,
+// where no frame of the display would ever end it: it is not started, and each visit opens centred, its first move to
+// the side made and reported.
+TEST_F(ShowScenesTest, AMoveAskedForWhileTheDisplayIsDownLeavesTheNextVisitCentred) {
+    const auto show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
+    ticking.push_back(show);
+    for (int visit = 0; visit < 2; ++visit) {
+        client.TakeEvents();
+        show->MoveToScreen(CharacterShow::LEFT);
+        Advance(0.4);
+        EXPECT_EQ(client.TakeEvents(), "") << visit << ": a move that no frame of the display ends";
+
+        show->OnEnterScene();
+        show->ShowSceneLoaded(ShowSet(), visit + 1);
+        Place(*show, 100003);
+        client.TakeEvents();
+        show->MoveToScreen(CharacterShow::LEFT);
+        Advance(0.4);
+        EXPECT_EQ(client.TakeEvents(), "C_MOVE_START(-1) C_MOVE_COMPLETE(-1)") << visit;
+        EXPECT_EQ(show->ShowCharacter()->GetTransform().LocalEulerAngles().y, 335) << visit;
+        show->OnLeaveScene();
     }
 }
 
