@@ -230,6 +230,66 @@ TEST_F(CameraTest, ShortTravelClicksAndLongTravelOrRestingDrags) {
     }
 }
 
+// A second tap within half a second of the first is a double click; a drag that the finger's travel starts is no long
+// tap, one that resting starts is; and the travel made before the drag began is made up over its first tenth of a
+// second.
+TEST_F(CameraTest, GesturesTellDoubleClicksLongTapsAndMakeUpTheTravelBeforeADrag) {
+    EnterWorld();
+    Lifetime listening;
+    std::string heard;
+    std::vector<Vector3> madeUp;
+    Pannix::TouchInputController& input = *Controller().InputController;
+    input.OnInputClick.Add(
+        {&listening, [&](Vector3, bool isDouble, bool) { heard += isDouble ? "double " : "click "; }});
+    input.OnDragStart.Add({&listening, [&](Vector3, bool isLongTap) { heard += isLongTap ? "rest " : "travel "; }});
+    input.OnDragUpdate.Add({&listening, [&](Vector3, Vector3, Vector3 correction) { madeUp.push_back(correction); }});
+    const auto tap = [&] {
+        Input::Inject::TouchDown(0, At(0.5f, 0.5f));
+        client.Frames(1);
+        Lift();
+    };
+    client.Frames(20);
+    tap();
+    tap();
+    client.Frames(20);
+    tap();
+    EXPECT_EQ(heard, "click double click ");
+
+    heard.clear();
+    Slide(At(0.5f, 0.5f), At(0.7f, 0.5f), 8);
+    Lift();
+    EXPECT_EQ(heard, "travel ");
+    ASSERT_GE(madeUp.size(), 4u);
+    EXPECT_GT(glm::length(madeUp[3]), 1);
+    EXPECT_TRUE(Near(madeUp[0], madeUp[3] / 3.0f, 1e-3f)) << madeUp[0].x << " " << madeUp[3].x;
+    EXPECT_EQ(madeUp[2], madeUp[3]);
+
+    heard.clear();
+    Slide(At(0.5f, 0.5f), At(0.5f, 0.5f), 24);
+    Lift();
+    EXPECT_EQ(heard, "rest ");
+}
+
+// The idle time stands at 0 while a finger is down and counts the seconds since; it is told in every 30th frame.
+TEST_F(CameraTest, TheIdleTimeCountsFromTheLastFingerAndIsToldEveryThirtiethFrame) {
+    EnterWorld();
+    Lifetime listening;
+    std::vector<int> toldIn;
+    Pannix::TouchInputController& input = *Controller().InputController;
+    input.OnIdleEvent.Add({&listening, [&](float) { toldIn.push_back(Time::FrameCount()); }});
+    Input::Inject::TouchDown(0, At(0.5f, 0.5f));
+    client.Frames(10);
+    EXPECT_EQ(input.IdleTime(), 0);
+    Input::Inject::TouchUp(0);
+    client.Frames(1);
+    const float liftedAt = input.IdleTime();
+    client.Frames(30);
+    EXPECT_NEAR(input.IdleTime() - liftedAt, 1, 1e-3);
+    client.Frames(49);
+    ASSERT_EQ(toldIn.size(), 3u) << "in 90 frames";
+    for (const int frame : toldIn) EXPECT_EQ(frame % 30, 0) << frame;
+}
+
 TEST_F(CameraTest, ATapReachesTheSceneWithTheObjectThatWasHit) {
     const auto scene = std::make_shared<TappedScene>();
     const auto previous = std::exchange(SceneManager::Instance()->curScene, scene);
