@@ -944,6 +944,48 @@ TEST_F(CityDetailsTest, AnAheadCompletionComesOnceAndNeverForATimeThatIsNoNumber
     }
 }
 
+// A loop given no end of its own runs to the timeline's end, then jumps back to its start and goes on, unended.
+TEST_F(CityDetailsTest, ALoopWithoutAnEndOfItsOwnRunsToTheTimelinesEndAndBack) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    int loops = 0;
+    bool ended = false;
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    const Handle<Director> director = timelines.GetTimeLineObject("Keep")->Parent()->GetComponent<Director>();
+    timelines.PlayTimeLine([&] { ended = true; }, true, true);
+    timelines.SetLoopTime(4, 0, [&] { ++loops; });
+    game.GetPilot().Seconds(5);
+    EXPECT_EQ(loops, 0);
+    ASSERT_TRUE(game.GetPilot().Until([&] { return loops == 1; }));
+    EXPECT_NEAR(director->GetTime(), 4, 0.1);
+    EXPECT_FALSE(ended);
+    timelines.EndTimeLine(true);
+    EXPECT_TRUE(ended);
+}
+
+// A pause asked for before the play's clock has started is ignored, and the play runs to its end.
+TEST_F(CityDetailsTest, APauseBeforeThePlaysClockStartsIsIgnored) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    bool ended = false;
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    timelines.PlayTimeLine([&] { ended = true; }, true, true);
+    timelines.PauseTimeLine(true);
+    EXPECT_TRUE(timelines.IsPlayIng());
+    EXPECT_TRUE(game.GetPilot().Until([&] { return ended; }));
+}
+
+// A play ended before its ahead time still calls its ahead completion, and before its completion, which may start the
+// next play.
+TEST_F(CityDetailsTest, APlayEndedBeforeItsAheadTimeCallsTheAheadCompletionFirst) {
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    std::string heard;
+    timelines.LoadTimeLine("Prefabs/Timeline/CityShowcase");
+    timelines.PlayTimeLine([&] { heard += "end;"; }, true, true, 2, [&] { heard += "ahead;"; });
+    game.GetPilot().Seconds(0.5);
+    EXPECT_EQ(heard, "");
+    timelines.EndTimeLine(true);
+    EXPECT_EQ(heard, "ahead;end;");
+}
+
 // A play keeps to its times: a timed action fires in the frame whose clock reaches its whole second, the ahead
 // completion so many seconds before the end, and a play that may not be skipped locks the UI until a second past its
 // end, though it stands paused beyond it.
@@ -1444,6 +1486,21 @@ TEST_F(CityDetailsTest, TheEntryAsksOnceWhetherItsFirstTimelinePlaysAndTheZoomsE
         Driver.Until(function() return zoomEnds > 0 end, "the first timeline"))");
     EXPECT_LT(glm::distance(Rig().GetTransform().Position(), Vector3(-87, 44, 65.5f)), 1);
     EXPECT_NO_THROW(game.RunScript("assert(asked == 1, asked .. ' questions')"));
+}
+
+// A pose kept with angles of zero is no pose kept: the zoom's end then takes the city's default near pose.
+TEST_F(CityDetailsTest, APoseKeptWithAnglesOfZeroGivesTheDefaultNearPose) {
+    Rig().GetTransform().SetPosition({-20, 40, 70});
+    Rig().GetTransform().SetEulerAngles(Vector3(0));
+    game.RunScript("LuaHelper.SwitchScene(2, 1)");
+    WaitUntilCurrent(SceneType::OuterCity);
+    game.RunScript("LuaHelper.UnloadCurScene()");
+    WaitUntilCurrent(SceneType::MainCity);
+    game.RunScript("function GuideManager.GetPlayFirstTimeLine() return false end");
+    City().PreLoadingEnd();
+    game.GetPilot().Frames(2);
+    EXPECT_LT(glm::distance(Rig().GetTransform().Position(), Vector3(-87, 44, 65.5f)), 1)
+        << Rig().GetTransform().Position().x;
 }
 
 // Two loads asked for while another read is loading the template's bundle both answer in a later frame. The first

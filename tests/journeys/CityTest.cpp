@@ -2106,6 +2106,11 @@ TEST(CityCommunityPage, AQuestionThatFailsAtTheFirstEntryStillLetsTheLoadingWind
     EXPECT_FALSE(MainCityMgr::Instance()->isLoading);
     EXPECT_TRUE(sdk.CallsOf("CafeStartHome").empty());
     EXPECT_EQ(game.TakeProblems(), "");
+
+    // Asked once a game: the zoom's end of a later entry leaves the page alone.
+    game.RunScript("asked = false function GuideManager.GetPlayFirstTimeLine() return false end");
+    MainCityMgr::Instance()->PreLoadingEnd();
+    EXPECT_NO_THROW(game.RunScript("Driver.Frames(2) assert(not asked, 'asked again')"));
 }
 
 }  // namespace

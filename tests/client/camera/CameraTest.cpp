@@ -230,6 +230,66 @@ TEST_F(CameraTest, ShortTravelClicksAndLongTravelOrRestingDrags) {
     }
 }
 
+// A second tap within half a second of the first is a double click; a drag that the finger's travel starts is no long
+// tap, one that resting starts is; and the travel made before the drag began is made up over its first tenth of a
+// second.
+TEST_F(CameraTest, GesturesTellDoubleClicksLongTapsAndMakeUpTheTravelBeforeADrag) {
+    EnterWorld();
+    Lifetime listening;
+    std::string heard;
+    std::vector<Vector3> madeUp;
+    Pannix::TouchInputController& input = *Controller().InputController;
+    input.OnInputClick.Add(
+        {&listening, [&](Vector3, bool isDouble, bool) { heard += isDouble ? "double " : "click "; }});
+    input.OnDragStart.Add({&listening, [&](Vector3, bool isLongTap) { heard += isLongTap ? "rest " : "travel "; }});
+    input.OnDragUpdate.Add({&listening, [&](Vector3, Vector3, Vector3 correction) { madeUp.push_back(correction); }});
+    const auto tap = [&] {
+        Input::Inject::TouchDown(0, At(0.5f, 0.5f));
+        client.Frames(1);
+        Lift();
+    };
+    client.Frames(20);
+    tap();
+    tap();
+    client.Frames(20);
+    tap();
+    EXPECT_EQ(heard, "click double click ");
+
+    heard.clear();
+    Slide(At(0.5f, 0.5f), At(0.7f, 0.5f), 8);
+    Lift();
+    EXPECT_EQ(heard, "travel ");
+    ASSERT_GE(madeUp.size(), 4u);
+    EXPECT_GT(glm::length(madeUp[3]), 1);
+    EXPECT_TRUE(Near(madeUp[0], madeUp[3] / 3.0f, 1e-3f)) << madeUp[0].x << " " << madeUp[3].x;
+    EXPECT_EQ(madeUp[2], madeUp[3]);
+
+    heard.clear();
+    Slide(At(0.5f, 0.5f), At(0.5f, 0.5f), 24);
+    Lift();
+    EXPECT_EQ(heard, "rest ");
+}
+
+// The idle time stands at 0 while a finger is down and counts the seconds since; it is told in every 30th frame.
+TEST_F(CameraTest, TheIdleTimeCountsFromTheLastFingerAndIsToldEveryThirtiethFrame) {
+    EnterWorld();
+    Lifetime listening;
+    std::vector<int> toldIn;
+    Pannix::TouchInputController& input = *Controller().InputController;
+    input.OnIdleEvent.Add({&listening, [&](float) { toldIn.push_back(Time::FrameCount()); }});
+    Input::Inject::TouchDown(0, At(0.5f, 0.5f));
+    client.Frames(10);
+    EXPECT_EQ(input.IdleTime(), 0);
+    Input::Inject::TouchUp(0);
+    client.Frames(1);
+    const float liftedAt = input.IdleTime();
+    client.Frames(30);
+    EXPECT_NEAR(input.IdleTime() - liftedAt, 1, 1e-3);
+    client.Frames(49);
+    ASSERT_EQ(toldIn.size(), 3u) << "in 90 frames";
+    for (const int frame : toldIn) EXPECT_EQ(frame % 30, 0) << frame;
+}
+
 TEST_F(CameraTest, ATapReachesTheSceneWithTheObjectThatWasHit) {
     const auto scene = std::make_shared<TappedScene>();
     const auto previous = std::exchange(SceneManager::Instance()->curScene, scene);
@@ -914,6 +974,64 @@ TEST_F(CameraTest, TheMapsMarginsAndNewLimitsKeepTheViewIn) {
     Node().SetPosition(Node().Position() + Vector3(500, 0, 0));
     client.Frames(30);
     EXPECT_LE(GroundAt(At(1, 0.5f)).x, 350 + 1e-2f);
+}
+
+// A rectangle too small for the view leaves the camera a range of twice the margin in each axis, about the middle of
+// the range that the rectangle alone would give.
+TEST_F(CameraTest, ARectangleNarrowerThanTheViewLeavesTwiceTheMarginAboutItsMiddle) {
+    EnterWorld();
+    const auto seen = [](float x, float y) {
+        const Vector3 point = Rig().GetIntersectionPoint(Rig().Cam()->ViewportPointToRay({x, y}));
+        return Vector2(point.x, point.z);
+    };
+    Vector2 lo = seen(1, 0.5f), hi = lo;
+    for (const Vector2 corner : {seen(0, 0.5f), seen(0.5f, 1), seen(0.5f, 0)}) {
+        lo = glm::min(lo, corner);
+        hi = glm::max(hi, corner);
+    }
+    const Vector2 beneath(Node().Position().x, Node().Position().z);
+    const Vector2 cornerMin(300, -300), cornerMax(302, -297);
+    Rig().SetBoundaryMin(cornerMin);
+    Rig().SetBoundaryMax(cornerMax);
+    Rig().ResetCameraBoundaries();
+
+    const Vector2 middle = (cornerMin + cornerMax) / 2.0f + beneath - (lo + hi) / 2.0f;
+    const float margin = Rig().CamOverdragMargin();
+    for (int axis = 0; axis < 2; ++axis) {
+        EXPECT_NEAR(Rig().CamPosMin()[axis], middle[axis] - margin, 1e-3) << axis;
+        EXPECT_NEAR(Rig().CamPosMax()[axis], middle[axis] + margin, 1e-3) << axis;
+    }
+}
+
+// In the city the camera's far limit follows its zoom and pitch, and it never stands further out than x = -131,
+// whatever the rectangle allows.
+TEST_F(CameraTest, TheCitysLimitsFollowTheZoomAndStopShortOfTheGate) {
+    EnterCity();
+    Rig().SetBoundaryMin({-100000, -44});
+    Rig().ResetCameraBoundaries();
+    EXPECT_EQ(Rig().CamPosMin().x, -131);
+    const float pitch = Node().EulerAngles().x * Math::kDegreesToRadians;
+    EXPECT_NEAR(Rig().CamPosMax().x, 140 - Rig().CamZoom() * std::cos(pitch), 1e-3) << Node().EulerAngles().x;
+}
+
+// Only a zoom progress beyond 0.95 counts as far out, and restarts the idle time.
+TEST_F(CameraTest, AZoomProgressBeyondNinetyFivePercentRestartsTheIdleTime) {
+    EnterCity();
+    for (const auto& [progress, idle] : {std::pair{0.5f, 7.0f}, {0.95f, 7.0f}, {0.96f, 0.0f}, {1.0f, 0.0f}}) {
+        Controller().InputController->SetIdleTime(7);
+        Rig().SetZoomProgress(progress);
+        EXPECT_EQ(Controller().InputController->IdleTime(), idle) << progress;
+    }
+}
+
+// A camera that looks along the ground sees it at the edge of the float range, so the peak adds nothing; the hit point
+// of any other pitch is where a ray from the camera at that pitch lands.
+TEST_F(CameraTest, TheHitPointOfAFlatCameraLiesAtTheEdgeOfTheFloatRange) {
+    EnterCity();
+    Node().SetLocalEulerAngles({45, 90, 0});
+    EXPECT_TRUE(Near(Rig().GetHitPoint({10, 20, 30}), {30, 0, 30}, 1e-3f));
+    Node().SetLocalEulerAngles({0, 90, 0});
+    EXPECT_EQ(Rig().GetHitPoint({10, 20, 30}).x, std::numeric_limits<float>::max());
 }
 
 TEST_F(CameraTest, AnInterruptedMoveFailsOnceAndTouchStaysOffUntilTheNextEnds) {

@@ -32,6 +32,39 @@ TEST(SeparableSSSTest, TheKernelStartsAtItsCentreAndKeepsItsStrength) {
     EXPECT_LT(kernel[0].x, 1);
 }
 
+// Up to 20 samples the kernel reaches 2 either side of its centre, beyond that 3.
+TEST(SeparableSSSTest, TheKernelsReachGrowsPastTwentySamples) {
+    for (const auto& [samples, reach] : {std::pair{3, 2.0f}, {20, 2.0f}, {21, 3.0f}, {25, 3.0f}}) {
+        std::vector<Vector4> kernel;
+        SeparableSSS::CalculateKernel(kernel, samples, {1, 1, 1}, {1, 1, 1});
+        ASSERT_EQ(kernel.size(), static_cast<size_t>(samples));
+        EXPECT_FLOAT_EQ(kernel[1].w, -reach) << samples;
+        EXPECT_FLOAT_EQ(kernel.back().w, reach) << samples;
+    }
+}
+
+// The weights of the five-Gaussian skin profile, worked out by hand in double from the formulas for 25 samples at full
+// strength: red falls off over 1, green over 0.2, and blue, which has no falloff, stays all on the centre.
+TEST(SeparableSSSTest, TheKernelFollowsTheSkinProfile) {
+    std::vector<Vector4> kernel;
+    SeparableSSS::CalculateKernel(kernel, 25, {1, 1, 1}, {1, 0.2f, 0});
+    ASSERT_EQ(kernel.size(), 25u);
+    const struct {
+        int sample;
+        float red, green;
+    } expected[] = {{0, 0.02209399f, 0.1028892f},
+                    {1, 0.002028736f, 1.196004e-09f},
+                    {6, 0.02677006f, 0.000990388f},
+                    {12, 0.0440441f, 0.1899611f},
+                    {18, 0.03734159f, 0.003822641f}};
+    for (const auto& [sample, red, green] : expected) {
+        EXPECT_NEAR(kernel[sample].x, red, red * 1e-4f) << sample;
+        EXPECT_NEAR(kernel[sample].y, green, green * 1e-4f) << sample;
+    }
+    EXPECT_NEAR(kernel[0].z, 1, 1e-6f);
+    EXPECT_LT(kernel[12].z, 1e-9f) << "the nearest neighbour of a channel without falloff takes nothing";
+}
+
 /// A striped face and a striped neighbour side by side, lit from the front.
 class SkinScatteringTest : public Testing::DrawingTest {
 protected:

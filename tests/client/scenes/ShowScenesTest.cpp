@@ -35,6 +35,7 @@
 #include "engine/graphics/SkinnedRenderer.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/motion/Animator.h"
+#include "engine/motion/CameraBrain.h"
 #include "engine/motion/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -44,6 +45,7 @@
 #include "engine/system/Screen.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
+#include "tests/support/common/Near.h"
 #include "tests/support/resources/ServedResources.h"
 #include "tests/support/resources/TestContent.h"
 
@@ -1252,6 +1254,40 @@ TEST_F(ShowScenesTest, TheTenDrawCallsBackBeforeTheEndOnceAndPutsTheShadowsBack)
     draw->OnLeaveScene();
     EXPECT_EQ(Engine::Lighting::Current().shadowDistance, 20);
     EXPECT_EQ(Engine::Lighting::Current().shadows, restored);
+}
+
+// The draw's set stands 30 ahead of the scene's root, a skip stops a hundredth of a second short of the end, so that
+// the last frame holds, and the authored camera comes back whole. The loading screen is always the draw's own.
+TEST_F(ShowScenesTest, TheTenDrawStandsItsSetSkipsShortOfTheEndAndGivesTheAuthoredCameraBack) {
+    const auto draw = SceneManager::Instance()->RegistScene<OpenTenLuck>(SceneType::TheTenLuck);
+    ticking.push_back(draw);
+    draw->SetLoadingDetailType(5);
+    EXPECT_EQ(draw->sceneDetailLoadingType, 2);
+    draw->OnEnterScene();
+    const auto [set, director, camera] = MakeDrawSet(10);
+    camera->SetFieldOfView(35);
+    camera->GetTransform().SetLocalPosition({1, 2, 3});
+    camera->GetTransform().SetLocalEulerAngles({10, 20, 0});
+    const auto brain = camera->Owner().AddComponent<Engine::CameraBrain>();
+    brain->SetEnabled(false);
+    draw->ShowSceneLoaded(set, 1);
+    EXPECT_EQ(set->GetTransform().Position(), Engine::Vector3(0, 0, 30));
+
+    draw->PlayTimeLine([](bool) {}, 1);
+    EXPECT_TRUE(brain->Enabled()) << "a run blends the set's shots";
+    Advance(1);
+    camera->SetFieldOfView(60);
+    camera->GetTransform().SetLocalPosition({4, 5, 6});
+    camera->GetTransform().SetLocalEulerAngles({30, 40, 0});
+    draw->SkipTimeline(true);
+    EXPECT_NEAR(director->GetTime(), 9.99, 1e-9);
+
+    draw->BackToOriCamera();
+    EXPECT_FALSE(brain->Enabled());
+    EXPECT_EQ(camera->FieldOfView(), 35);
+    EXPECT_TRUE(Testing::Near(camera->GetTransform().LocalPosition(), {1, 2, 3}));
+    EXPECT_TRUE(Testing::Near(camera->GetTransform().LocalEulerAngles(), {10, 20, 0}));
+    draw->OnLeaveScene();
 }
 
 // The draw's camera clears to its colour over every camera before it, and its root stays active after it has gone.

@@ -44,6 +44,24 @@ TEST(TileEnumerator, KnowsTheCellsOnEachSideAndNoneBeyond) {
     EXPECT_FALSE(TileEnumerator().IsInVision(0)) << "before the first window there is no line to decode by";
 }
 
+// A ground tile's id picks its atlas: the two runs of the third at either end, the first for the ids of its 113
+// diamonds, the second for the rest.
+TEST(GroundAtlas, TakesTheAtlasOfEachRunOfIds) {
+    for (const auto& [tileId, image] : {std::pair{611, 2},
+                                        {612, 3},
+                                        {630, 3},
+                                        {631, 2},
+                                        {809, 2},
+                                        {810, 1},
+                                        {922, 1},
+                                        {923, 2},
+                                        {987, 2},
+                                        {988, 3},
+                                        {5000, 3}}) {
+        EXPECT_EQ(GroundAtlas::ImageIndexOf(tileId), image) << tileId;
+    }
+}
+
 TEST(GroundAtlas, InterleavesWholeCellsAndCorners) {
     const GroundAtlas atlas{.inset = 0};
     // In sixteenths, the top and the right corner of the n-th diamond.

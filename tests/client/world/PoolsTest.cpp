@@ -74,8 +74,10 @@ TEST_F(Pools, CommandsRunWithinTheBudgetOfTheQuality) {
     const auto load = std::make_shared<Load>();
     CommandHub& hub = CommandHub::Instance();
     for (int n = 0; n < 20; ++n) hub.AddCommand(load);
-    for (const auto& [quality, runs] :
-         {std::pair(QualityEnum::Low, 2), {QualityEnum::Perfect, 2}, {QualityEnum::High, 6}}) {
+    for (const auto& [quality, runs] : {std::pair(QualityEnum::Low, 2),
+                                        {QualityEnum::Perfect, 2},
+                                        {QualityEnum::High, 6},
+                                        {QualityEnum::Middle, 4}}) {
         hub.OnQualityChange(quality);
         hub.OnWorldUpdate();
         EXPECT_EQ(std::exchange(load->runs, 0), runs);
