@@ -190,6 +190,23 @@ TEST_F(QueueTest, WalkersSetOutByTheirDelaysAndAnActionStopsThemWhereTheyStandUn
     EXPECT_EQ(completions, 0);
 }
 
+// Each walker is drawn at its follower, moved by its entry's offset, at its entry's size and pace.
+TEST_F(QueueTest, EachWalkerIsDrawnByItsOwnEntrysOffsetSizeAndPace) {
+    queue->List[1].offset = {0, 0.5f, -1};
+    queue->List[1].size = 2;
+    queue->List[1].animSpeed = 1;
+    queue->ShowSprite();
+    client.Frames(120);
+    ASSERT_EQ(Placed().size(), 3u);
+    for (size_t index = 0; index < 3; ++index) {
+        const SpriteQueue& entry = queue->List[index];
+        const Vector3 follower = queue->objList[index]->GetTransform().Position();
+        EXPECT_LT(glm::distance(Placed()[index].position, follower + entry.offset), 1e-4f) << index;
+        EXPECT_EQ(queue->spriteList[index]->SpriteSize(), entry.size);
+        EXPECT_EQ(queue->spriteList[index]->Speed(), entry.animSpeed);
+    }
+}
+
 TEST_F(QueueTest, HiddenAndShownAgainItWalksAfreshAndOnceDisposedOfShowsNobody) {
     queue->ShowSprite();
     client.Frames(30);
