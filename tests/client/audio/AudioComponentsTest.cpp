@@ -472,6 +472,20 @@ TEST_F(ComponentsTest, ContactsActivateHandlersForMatchingTags) {
     EXPECT_NEAR(Settled().Level(kTick), 0.5, 0.06);
 }
 
+// The force of a collision is given only with the sounds of its beginning: a wall that sounds only when it is left
+// leaves its force alone.
+TEST_F(ComponentsTest, ACollisionSetsItsForceOnlyWhereItsBeginningSounds) {
+    const auto walker = Spawn<AudioEmitter3D>([](auto& made) { AddBox(made, 1, false); });
+    const auto wall = Spawn<ColliderSound>([](ColliderSound& made) {
+        made.ExitEvents = {Ref("Tick")};
+        made.CollisionForceRTPC = Ref<RTPCRef>("Force");
+        made.ValueScale = 0.1f;
+    });
+    wall->OnCollisionEnter({*walker->GetComponent<BoxCollider>(), {3, 4, 0}});
+    AudioManager::PlaySound("Tick", wall->Owner());
+    EXPECT_NEAR(Settled().Level(kTick), 1, 0.1) << "at the project's own force";
+}
+
 TEST_F(ComponentsTest, TagsAreAuthoredAsSetsOfFlags) {
     using Engine::Value;
     const auto author = [](Engine::Component& component, const std::string& field, const Value& value) {

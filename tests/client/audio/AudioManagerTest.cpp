@@ -325,6 +325,65 @@ TEST_F(AudioTest, AReferencePostsOnItsNamesChannel) {
     EXPECT_EQ(Ref<StateRef>("Battle", "Music").FullName(), "Music/Battle");
 }
 
+// A voice stopped through its reference fades over the reference's time, as an effect does.
+TEST_F(AudioTest, AVoiceStoppedThroughItsReferenceFadesOverTheTimeGiven) {
+    Initialize();
+    const AudioEventRef line = Ref("Vo_Line");
+    for (const auto& [fadeOutTime, lowest, highest] : {std::tuple{0.5f, 0.3f, 1.0f}, {0.0f, 0.0f, 0.02f}}) {
+        SCOPED_TRACE(fadeOutTime);
+        line.Post(nullptr);
+        const float heard = Listen(0.1).Level(kVoLine);
+        ASSERT_GT(heard, 0.01f);
+        line.Stop(nullptr, fadeOutTime);
+        Listen(0.05);
+        const float fading = Listen(0.1).Level(kVoLine) / heard;
+        EXPECT_GE(fading, lowest);
+        EXPECT_LE(fading, highest);
+        Sound().StopAll();
+        Settled();
+    }
+}
+
+// References are equal by id and name, and those with settings of their own by those too; a bank's counter plays no
+// part. A reference is never equal to one of another kind.
+TEST_F(AudioTest, ReferencesAreEqualByTheirNamesAndTheirOwnSettings) {
+    const auto same = [](const AudioBaseType& one, const AudioBaseType& other) {
+        EXPECT_EQ(one.Equals(other), other.Equals(one));
+        return one.Equals(other);
+    };
+    const auto event = Ref<AudioEventRefExt>("Tick");
+    auto fade = event, stop = event;
+    fade.FadeOutTime = 0.5f;
+    stop.StopOnDisable = true;
+    EXPECT_TRUE(same(event, Ref<AudioEventRefExt>("Tick")));
+    EXPECT_FALSE(same(event, fade));
+    EXPECT_FALSE(same(event, stop));
+    EXPECT_TRUE(same(Ref("Tick"), Ref("Tick")));
+    EXPECT_FALSE(same(Ref("Tick"), Ref("Clap")));
+    EXPECT_FALSE(event.Equals(Ref("Tick")));
+
+    const auto bank = Ref<BankRefExt>("Battle");
+    auto unload = bank, counter = bank, finish = bank;
+    unload.UnloadOnDisable = !bank.UnloadOnDisable;
+    counter.UseCounter = !bank.UseCounter;
+    finish.LoadFinishEvents.push_back(Ref("Tick"));
+    EXPECT_FALSE(same(bank, unload));
+    EXPECT_TRUE(same(bank, counter));
+    EXPECT_FALSE(same(bank, finish));
+
+    const auto bus = Ref<AuxBusRefExt>("Hall");
+    auto louder = bus;
+    louder.SendAmount = 0.5f;
+    EXPECT_FALSE(same(bus, louder));
+
+    const auto state = Ref<StateRefExt>("Battle", "Music");
+    auto kept = state, otherGroup = Ref<StateRefExt>("Battle", "Mood");
+    kept.ResetOnDisable = !state.ResetOnDisable;
+    EXPECT_FALSE(same(state, kept));
+    EXPECT_FALSE(same(state, otherGroup));
+    EXPECT_TRUE(same(state, Ref<StateRefExt>("Battle", "Music")));
+}
+
 TEST_F(AudioTest, ARegionsMusicIsHeldForTenSeconds) {
     Initialize();
     const auto after = [&](int seconds, uint32_t region) {

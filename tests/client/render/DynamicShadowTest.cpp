@@ -118,6 +118,32 @@ TEST_F(DynamicShadowTest, ASkinnedFigureCastsWhereItsBonesHoldIt) {
     EXPECT_LT(At(0.03f, 0.33f).r, 0.4f) << "the shadow went up with the bone";
 }
 
+// A character's box is its renderers' bounds with a tenth of a unit to spare on each side, so that the fit is that of
+// a plain caster of that larger box.
+TEST_F(DynamicShadowTest, ACharactersBoxIsItsBoundsWithATenthToSpare) {
+    caster->Owner().SetActive(false);
+    const auto figure = SceneObject::Create("Figure");
+    figure->GetTransform().SetPosition({-1, 0.2f, -2});
+    const auto body = figure->AddComponent<MeshRenderer>();
+    body->SetSharedMesh(Mesh::Cube());
+    const auto character = figure->AddComponent<CharacterAction>();
+    shadow->castScene = &figure->GetTransform();
+    Frame();
+    const Bounds bounds = character->GetBounds();
+    ASSERT_GT(bounds.extents.x, 0);
+    Matrix4 byCharacter, plainProj, view;
+    Vector3 at;
+    Vector2 range;
+    ASSERT_TRUE(shadow->FitToView(byCharacter, view, at, range));
+
+    const auto plain = SceneObject::Create("Plain");
+    shadow->castScene = &plain->GetTransform();
+    shadow->castBounds = {bounds.center, bounds.extents + Vector3(0.1f)};
+    ASSERT_TRUE(shadow->FitToView(plainProj, view, at, range));
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row) EXPECT_NEAR(byCharacter[column][row], plainProj[column][row], 1e-5f);
+}
+
 TEST_F(DynamicShadowTest, AFailedFitSwitchesTheShadowOff) {
     Frame();
     caster->GetTransform().SetPosition({-40, 0, -2});  // outside the part of the floor in view

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "client/platform/quality/DeviceQuality.h"
@@ -188,6 +190,27 @@ TEST_F(LightingRecordsTest, TheMainLightReachesTheGlobals) {
     EXPECT_TRUE(Shader::IsKeywordEnabled(EnvironmentLight::M_SH_AMBIENT));
     environment.Initial(EnvironmentLight::Coefficients{});
     EXPECT_FALSE(Shader::IsKeywordEnabled(EnvironmentLight::M_SH_AMBIENT)) << "no light in them";
+}
+
+// A spot light's cone falls off between the cosines of half and a quarter of its angle; its colour is scaled by its
+// intensity, which also comes alone in the fourth place.
+TEST_F(LightingRecordsTest, ASpotLightsConeAndIntensityReachTheGlobals) {
+    const EnvironmentLight environment;
+    const auto light = SceneObject::Create("light")->AddComponent<Light>();
+    light->SetType(LightType::Spot);
+    light->SetSpotAngle(60);
+    light->SetRange(5);
+    light->SetColor(Color(1, 0.5f, 0.25f));
+    light->SetIntensity(2);
+    environment.UpdateMainLight(&*light, {1, 1, 1, 1});
+    PropertyBlock& globals = Shader::Globals();
+    const float half = std::cos(glm::radians(30.0f)), quarter = std::cos(glm::radians(15.0f));
+    const Vector4 atten = globals.GetVector("_WLightAtten");
+    EXPECT_NEAR(atten.x, half, 1e-5f);
+    EXPECT_NEAR(atten.y, 1 / (quarter - half), 1e-3f);
+    EXPECT_NEAR(atten.z, 1, 1e-5f) << "25 over the range squared";
+    EXPECT_EQ(atten.w, 25);
+    EXPECT_EQ(globals.GetVector("_WLightColor"), Vector4(2, 1, 0.5f, 2));
 }
 
 TEST_F(LightingRecordsTest, EachPointLightPublishesItsOwnPosition) {

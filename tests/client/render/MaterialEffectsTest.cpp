@@ -90,6 +90,23 @@ TEST_F(MaterialEffects, BreathingLeftRunningForAWeekKeepsItsSwing) {
     Time::Reset();
 }
 
+// Scripts start what the manager has already started: that changes nothing, and the swing goes on in step.
+TEST_F(MaterialEffects, PlayingWhatPlaysAlreadyKeepsItsPhase) {
+    const auto manager = BreathingColorManager::Instance();
+    const auto played = manager->AddTarget(AddQuad(Paint(kGrey))->Owner());
+    const auto left = manager->AddTarget(AddQuad(Paint(kGrey), {0, 0, 1})->Owner());
+    for (const auto& entry : {played, left}) {
+        entry->SetSpeed(kPi);
+        entry->SetTargetColor(kRed);
+    }
+    Steps(3);
+    played->Play();
+    Steps(1);
+    EXPECT_TRUE(played->IsPlaying());
+    EXPECT_TRUE(Looks(played->Material()->MainColor(), left->Material()->MainColor(), 0.001f));
+    EXPECT_FALSE(Looks(played->Material()->MainColor(), kGrey, 0.1f)) << "four tenths of a second in";
+}
+
 TEST_F(MaterialEffects, RemovingRestoresColoursAndClearingLeavesThem) {
     const auto first = AddQuad(Paint(kGrey)), second = AddQuad(Paint(kGrey), {0, 0, 1});
     const Handle<BreathingColorManager> manager = BreathingColorManager::Instance();

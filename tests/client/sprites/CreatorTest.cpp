@@ -435,4 +435,25 @@ TEST(ScreenDirection, PicksADiagonalOnlyWithinItsConeAndTheNearerAxisElse) {
         EXPECT_EQ(ground.GetDirectionIndex(ground.GetDirection(direction)), direction);
 }
 
+// The city is seen from its side and the world map from its south: each turns a direction to its own facing, and a
+// number that names no direction faces as left-down does.
+TEST(ScreenDirection, EachScenesDirectionsFaceTheirOwnWayAndAnUnknownOneFacesLeftDown) {
+    constexpr float d = 0.70710677f;
+    const struct {
+        int direction;
+        Vector3 city, world;
+    } cases[] = {
+        {0, {-d, 0, -d}, {d, 0, -d}}, {1, {-1, 0, 0}, {0, 0, -1}}, {2, {-d, 0, d}, {-d, 0, -d}},
+        {3, {0, 0, 1}, {-1, 0, 0}},   {4, {d, 0, d}, {-d, 0, d}},  {5, {1, 0, 0}, {0, 0, 1}},
+        {6, {d, 0, -d}, {d, 0, d}},   {7, {0, 0, -1}, {1, 0, 0}},  {-1, {-d, 0, d}, {-d, 0, -d}},
+        {8, {-d, 0, d}, {-d, 0, -d}},
+    };
+    const MainCitySpriteHelper city;
+    const OuterCitySpriteHelper world;
+    for (const auto& [direction, inCity, onTheMap] : cases) {
+        EXPECT_LT(glm::distance(city.GetDirection(direction), inCity), 1e-6f) << direction;
+        EXPECT_LT(glm::distance(world.GetDirection(direction), onTheMap), 1e-6f) << direction;
+    }
+}
+
 }  // namespace

@@ -75,6 +75,25 @@ TEST_F(FlipbookTest, TheDirectionsAreRenumberedByTheSettingsIntegerList) {
     }
 }
 
+// Without settings a unit takes a diagonal within 25 degrees of it, and else the nearer axis: on a tie the vertical.
+TEST_F(FlipbookTest, AUnitTakesADiagonalWithin25DegreesAndElseTheNearerAxis) {
+    SpriteContent::Settings() = {};
+    const auto unit = Unit("CityRole", "");
+    const struct {
+        Vector3 facing;
+        int number;
+    } cases[] = {
+        {{-1, 0, -0.45f}, 3}, {{0.45f, 0, -1}, 1}, {{-0.45f, 0, 1}, 5}, {{1, 0, 0.45f}, 7},  // 21 degrees off
+        {{-1, 0, -0.2f}, 4},  {{-0.2f, 0, -1}, 2}, {{0.2f, 0, -1}, 2},  {{1, 0, -0.2f}, 8},  // 34 degrees off
+        {{-1, 0, 0.2f}, 4},   {{-0.2f, 0, 1}, 6},  {{0.2f, 0, 1}, 6},   {{1, 0, 0.2f}, 8},
+    };
+    for (const auto& [facing, number] : cases) {
+        unit->Play("Walk", Math::Normalize(facing));
+        EXPECT_EQ(unit->GetDirectionIndex(), number) << facing.x << ", " << facing.z;
+        unit->Play("", {});
+    }
+}
+
 // A unit whose two layers draw on one atlas gives its renderers back to one pool, and takes them again for its next
 // animation the other way round: the layer that takes the tinted one's renderer shows none of its tint, order or look.
 TEST_F(FlipbookTest, ARendererTakenAgainShowsNothingOfTheLayerThatHadIt) {

@@ -113,6 +113,30 @@ TEST_F(ManagerTest, AStraightMoveCallsBackAfterTheFramesPositionsAndOneOfNoTimeO
     EXPECT_EQ(sprites[0]->Rotation(), Math::Normalize(from - to));
 }
 
+// A crowd's drawing priority is its renderer's sorting bias, negated.
+TEST_F(ManagerTest, ACrowdsPriorityIsItsRenderersSortingBiasNegated) {
+    const auto renderer = creator->SystemObject()->GetComponent<ParticleRenderer>();
+    for (const float priority : {3.0f, -2.0f}) {
+        manager->SetRanderPriority(creator, priority);
+        EXPECT_EQ(renderer->SortingBias(), -priority);
+    }
+}
+
+// A move ends in the frame that takes its time to 0, not only in one that takes it below.
+TEST_F(ManagerTest, AMoveEndsInTheFrameInWhichItsTimeIsUsedUpExactly) {
+    const AnimSprites sprites = manager->CreateAnimSprites(creator, 1);
+    constexpr float kFrame = static_cast<float>(Testing::TestClient::kFrame);
+    int calls = 0;
+    manager->PlayPositionAnimation(sprites[0], SpriteMoveAction({0, 0, 0}, {2, 0, 0}, 2 * kFrame, [&] { ++calls; }));
+    client.Frames(1);
+    EXPECT_EQ(calls, 0);
+    client.Frames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(sprites[0]->MoveAction().ActionId(), -1);
+    client.Frames(1);
+    EXPECT_EQ(calls, 1);
+}
+
 // Three townsfolk of the sample's city atlas who set out 0, 1.5 and 3 s apart along a 12 m street at 2 m/s.
 class QueueTest : public ManagerTest {
 protected:
@@ -164,6 +188,24 @@ TEST_F(QueueTest, WalkersSetOutByTheirDelaysAndAnActionStopsThemWhereTheyStandUn
         EXPECT_EQ(sprite->LoopCount(), -1);
     }
     EXPECT_EQ(completions, 0);
+}
+
+// Each walker is drawn at its follower, moved by its entry's offset, at its entry's size and pace.
+TEST_F(QueueTest, EachWalkerIsDrawnByItsOwnEntrysOffsetSizeAndPace) {
+    queue->List[1].offset = {0, 0.5f, -1};
+    queue->List[1].size = 2;
+    queue->List[1].animSpeed = 1;
+    queue->ShowSprite();
+    client.Frames(120);
+    ASSERT_EQ(Placed().size(), 3u);
+    for (size_t index = 0; index < 3; ++index) {
+        const SpriteQueue& entry = queue->List[index];
+        const Vector3 follower = queue->objList[index]->GetTransform().Position();
+        // Within a frame's step: the follower walks on after its sprite has been placed.
+        EXPECT_LT(glm::distance(Placed()[index].position, follower + entry.offset), 0.07f) << index;
+        EXPECT_EQ(queue->spriteList[index]->SpriteSize(), entry.size);
+        EXPECT_EQ(queue->spriteList[index]->Speed(), entry.animSpeed);
+    }
 }
 
 TEST_F(QueueTest, HiddenAndShownAgainItWalksAfreshAndOnceDisposedOfShowsNobody) {
