@@ -12,6 +12,8 @@
 #include "client/data/language/LanguageContent.h"
 #include "client/data/records/CityRecords.h"
 #include "client/data/records/Formatter.h"
+#include "client/data/records/SceneRecords.h"
+#include "client/data/records/WorldMapRecords.h"
 #include "client/framework/scriptapi/LuaHelperBattleReport.h"
 #include "client/network/NetworkManager.h"
 #include "client/network/connection/FrameReader.h"
@@ -20,14 +22,18 @@
 #include "client/resources/package/ZipArchive.h"
 #include "client/resources/update/VersionReply.h"
 #include "client/resources/update/VersionText.h"
+#include "client/sprites/paths/KitLitePath.h"
+#include "client/sprites/paths/KitLitePathManager.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/BundleFile.h"
 #include "engine/assets/BundleWriter.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/base/ByteWriter.h"
 #include "engine/base/File.h"
 #include "engine/base/Stream.h"
 #include "engine/base/TemporaryFolder.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/gui/packages/PackageItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/sound/SoundBank.h"
@@ -84,13 +90,17 @@ Bytes BundleBytes(const std::string& name) {
     return FileBytes(Packed() / "bundles" / (name + ".bundle"));
 }
 
-/// The first text asset of a packed bundle.
-Bytes TextOf(const std::string& bundleName) {
+/// A text asset of a packed bundle, by default its first.
+Bytes TextOf(const std::string& bundleName, const std::string& asset = {}) {
     const auto bundle = Engine::Bundle::Load(std::make_shared<Engine::MemoryStream>(BundleBytes(bundleName)));
     if (!bundle) throw std::runtime_error("the sample's bundle " + bundleName + " is unreadable");
     const auto texts = bundle->FetchAll<Engine::TextAsset>();
-    if (texts.empty()) throw std::runtime_error("the sample's bundle " + bundleName + " holds no text");
-    return texts.front()->Data();
+    const auto text =
+        asset.empty() ? (texts.empty() ? nullptr : texts.front()) : bundle->Fetch<Engine::TextAsset>(asset);
+    if (!text) throw std::runtime_error("the sample's bundle " + bundleName + " lacks the text " + asset);
+    const Bytes data = text->Data();
+    bundle->Unload(true);
+    return data;
 }
 
 Bytes AsBytes(std::string_view text) {
@@ -190,34 +200,87 @@ TEST_F(Mutation, Bundles) {
 
 // Bundles carry checksums, which stop damage at the door; these damage an asset's stored form and seal it again, so
 // that the readers of meshes, pictures, materials, templates, clips and atlases meet it. The other assets are sealed
-// once, so that an input costs what reading the bundle costs and not what building it would.
+// once, so that an input costs what reading the bundle costs and not what building it would. `use` gets each bundle
+// that loads and says whether it is whole; `damaged` picks the assets to damage, by default all.
+void SurvivesStoredForms(const std::string& name, const std::function<bool(Engine::Bundle&)>& use,
+                         const std::function<bool(const Engine::BundleEntry&)>& damaged = nullptr) {
+    const Engine::BundleFile file(std::make_shared<Engine::MemoryStream>(BundleBytes(name)));
+    const auto seal = [&](std::size_t index, ByteSpan stored) {
+        const Engine::BundleEntry& entry = file.Entries()[index];
+        Engine::AssetWriter form;
+        for (const auto& reference : entry.references) form.Need(reference.path, reference.kind);
+        form.WriteBytes(stored);
+        return Engine::PackedAsset::From(entry.path, entry.kind, form);
+    };
+    std::vector<Engine::PackedAsset> sealed;
+    for (std::size_t index = 0; index < file.Entries().size(); ++index)
+        sealed.push_back(seal(index, file.Unpack(index)));
+    for (std::size_t index = 0; index < file.Entries().size(); ++index) {
+        if (damaged && !damaged(file.Entries()[index])) continue;
+        Survives(name + " " + file.Entries()[index].path, file.Unpack(index), [&](ByteSpan stored) {
+            Engine::BundleWriter writer(file.Name());
+            for (std::size_t other = 0; other < sealed.size(); ++other)
+                writer.Add(other == index ? seal(index, stored) : sealed[other]);
+            const auto bundle = Engine::Bundle::Load(std::make_shared<Engine::MemoryStream>(writer.Finish()));
+            if (!bundle) return false;
+            const bool whole = use(*bundle);
+            bundle->Unload(true);
+            return whole;
+        });
+    }
+}
+
 TEST_F(Mutation, StoredForms) {
     for (const std::string name :
          {"maincity4/modelprefab/buildings/keep", "maincity4/models/river", "maincity4/look/water",
           "maincity4/models/sails_motion", "frameanimation/city_sprite", "art/loading/backdrop"}) {
-        const Engine::BundleFile file(std::make_shared<Engine::MemoryStream>(BundleBytes(name)));
-        const auto seal = [&](std::size_t index, ByteSpan stored) {
-            const Engine::BundleEntry& entry = file.Entries()[index];
-            Engine::AssetWriter form;
-            for (const auto& reference : entry.references) form.Need(reference.path, reference.kind);
-            form.WriteBytes(stored);
-            return Engine::PackedAsset::From(entry.path, entry.kind, form);
-        };
-        std::vector<Engine::PackedAsset> sealed;
-        for (std::size_t index = 0; index < file.Entries().size(); ++index)
-            sealed.push_back(seal(index, file.Unpack(index)));
-        for (std::size_t index = 0; index < file.Entries().size(); ++index) {
-            Survives(name + " " + file.Entries()[index].path, file.Unpack(index), [&](ByteSpan stored) {
-                Engine::BundleWriter writer(file.Name());
-                for (std::size_t other = 0; other < sealed.size(); ++other)
-                    writer.Add(other == index ? seal(index, stored) : sealed[other]);
-                const auto bundle = Engine::Bundle::Load(std::make_shared<Engine::MemoryStream>(writer.Finish()));
-                if (!bundle) return false;
-                const bool whole = bundle->FetchAll<Engine::Asset>().size() == file.Entries().size();
-                bundle->Unload(true);
-                return whole;
-            });
-        }
+        const std::size_t assets =
+            Engine::BundleFile(std::make_shared<Engine::MemoryStream>(BundleBytes(name))).Entries().size();
+        SurvivesStoredForms(
+            name, [assets](Engine::Bundle& bundle) { return bundle.FetchAll<Engine::Asset>().size() == assets; });
+    }
+}
+
+// An atlas's sprites. Its sheet is a picture like the
+// backdrop above, and costs a hundred times what a sprite does to read, so only the first few sprites are damaged.
+TEST_F(Mutation, Atlases) {
+    constexpr std::string_view kDamaged[] = {"#Walk-1-1", "#Walk-1-2", "#Idle-5-1"};
+    SurvivesStoredForms(
+        "frameanimation/world_march_resource",
+        [](Engine::Bundle& bundle) {
+            const auto sprites = bundle.FetchAll<Engine::Sprite>();
+            return !sprites.empty() && sprites.front()->GetTexture() != nullptr;
+        },
+        [&](const Engine::BundleEntry& entry) {
+            return std::ranges::any_of(kDamaged, [&](std::string_view end) { return entry.path.ends_with(end); });
+        });
+}
+
+// Templates whose components read what they hold once they run: paths bake and answer lookups, timelines bind
+// and play, models pose. Each copy runs a few frames and goes.
+TEST_F(Mutation, TemplatesAtWork) {
+    for (const std::string name :
+         {"prefabs/character/2danimation/path", "prefabs/timeline/cityshowcase", "prefabs/timeline/world/herald",
+          "maincity4/modelprefab/buildings/keep", "prefabs/character/commander/hero_knight"}) {
+        SurvivesStoredForms(name, [](Engine::Bundle& bundle) {
+            const auto templates = bundle.FetchAll<Engine::ObjectTemplate>();
+            for (const auto& original : templates) {
+                const auto copy = original->Instantiate();
+                if (!copy) return false;
+                GameFramework::KitLitePathManager paths(
+                    copy->GetComponentsInChildren<GameFramework::KitLitePath>(true));
+                for (const auto& path : copy->GetComponentsInChildren<GameFramework::KitLitePath>(true)) {
+                    const std::string& named = path->m_pathName;
+                    paths.GetPath(named);
+                    paths.GetPathReversed(named);
+                    paths.SubPathByNode(named, 0, 1, true);
+                    paths.GetNode(named, 1);
+                }
+                for (int frame = 0; frame < 3; ++frame) Engine::Scene::Step(kFrame);
+                Engine::Destroy(copy);
+            }
+            return !templates.empty();
+        });
     }
 }
 
@@ -277,9 +340,35 @@ TEST_F(Mutation, Records) {
         Deserialize<Maincity_Settings>(bytes);
         return true;
     });
+    Survives("battle ground", TextOf("battle/ford/ford"),
+             [](ByteSpan bytes) { return Deserialize<SceneDataSettings>(bytes).lightmapData.SlotCount() > 0; });
+    Survives("unlock scene settings", TextOf("config/config_pack/unlockcharactersettings"), [](ByteSpan bytes) {
+        Deserialize<CharacterShowSceneInfo>(bytes);
+        return true;
+    });
     Survives("texts", TextOf("config/language/lang_en"), [](ByteSpan bytes) {
         Deserialize<LanguageContent>(bytes);
         return true;
+    });
+}
+
+TEST_F(Mutation, WorldMapRecords) {
+    using namespace GameFramework::Data;
+    // Each lookup the map makes, over the sample map's columns and rows and a little beyond.
+    constexpr int kColumns = 80, kRows = 300;
+    Survives("map layer", TextOf("prefabs/model/world/map", "marches1"), [](ByteSpan bytes) {
+        const auto layer = Deserialize<TileMapLayer>(bytes);
+        int tiles = 0;
+        for (int x = -1; x <= kColumns; ++x) {
+            for (int y = -1; y <= kRows; ++y) tiles += layer.Get(x, y) != 0 ? 1 : 0;
+        }
+        return tiles > 0;
+    });
+    Survives("map blocks", TextOf("prefabs/model/world/map", "blocked"), [](ByteSpan bytes) {
+        const auto blocks = Deserialize<WorldBlockConfig>(bytes);
+        int blocked = 0;
+        for (int cell = -1; cell <= 2 * kColumns * kRows; ++cell) blocked += blocks.IsBlock(cell) ? 1 : 0;
+        return blocked > 0;
     });
 }
 
