@@ -64,6 +64,7 @@ public:
     void SetAlpha(float alpha);
     float Volume() const { return m_volume; }
     void SetVolume(float volume);
+    Fit GetFit() const { return m_fit; }
     void SetFit(Fit fit) { m_fit = fit; }
 
     void Reflect(Fields& fields) override;

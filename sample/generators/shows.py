@@ -37,8 +37,12 @@ CHEER = Clip("Specialidle", 2.0, f.cheer, loop=False,
 FLOURISH = Clip("Idle2", 1.6, f.attack, loop=False)
 # A hero's walk sounds a step as each foot comes down (from the bank "Commander_Idle" of the stages that show heroes).
 STEP = "Commander_Step"
-WALK = Clip(f.WALK.name, f.WALK.seconds, f.WALK.pose,
-            events=tuple((f.WALK.seconds * fall, "PlaySound", STEP) for fall in (0.25, 0.75)))
+# A walk-in is so many strides, all in one pass of the clip, which its state leaves when the pass is over: the end of
+# the clip, which the scripts hear of, comes once in a walk-in.
+STRIDES = 2
+WALK = Clip(f.WALK.name, f.WALK.seconds * STRIDES, lambda t: f.WALK.pose(t * STRIDES % 1),
+            events=tuple((f.WALK.seconds * (stride + fall), "PlaySound", STEP)
+                         for stride in range(STRIDES) for fall in (0.25, 0.75)))
 # Walk comes first, so that a hero starts by walking in.
 CLIPS = (WALK, f.IDLE, LOOK_AROUND, CHEER, FLOURISH)
 
@@ -47,7 +51,7 @@ def controller(model):
     clip = lambda name: f"./{model}.glb#{name}"
     back = [{"to": "Idle", "when": ["Idle"], "fade": 0.25}]
     return {"states": [
-        {"name": "Walk", "clip": clip("Walk"), "transitions": [{"to": "Idle", "exitTime": 2.0, "fade": 0.3}]},
+        {"name": "Walk", "clip": clip("Walk"), "transitions": [{"to": "Idle", "exitTime": 1.0, "fade": 0.3}]},
         {"name": "Idle", "clip": clip("Idle"), "transitions": [
             {"to": "Idle1", "when": ["Idle1"], "fade": 0.25},
             {"to": "Specialidle", "when": ["Specialidle"], "fade": 0.25},

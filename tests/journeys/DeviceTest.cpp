@@ -140,6 +140,14 @@ TEST(DeviceTall, TheOpeningShowsWholeAndItsSubtitlesWrapClearOfTheSkip) {
     EXPECT_GE(from.x, 0) << line.Text();
     EXPECT_LT(to.x, skipFrom.x) << line.Text() << " runs under the skip";
     EXPECT_GT(line.TextSize().y, 0);
+    // The words stand over the foot of the film, as they do where it covers the screen, not at the screen's foot.
+    const VideoInfo& film = Player().Info();
+    ASSERT_GT(film.width, 0);
+    const float band = static_cast<float>(Screen::Width()) * static_cast<float>(film.height) / film.width;
+    const float bandTop = (static_cast<float>(Screen::Height()) - band) / 2, bandBottom = bandTop + band;
+    EXPECT_LE(to.y, bandBottom) << "the subtitles stand beneath the film";
+    EXPECT_GT(to.y, bandBottom - band / 3) << "the subtitles stand high over the film";
+    EXPECT_GE(to.y - line.TextSize().y * Gui::Root::Instance().ContentScaleFactor(), bandTop);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

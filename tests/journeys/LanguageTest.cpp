@@ -8,6 +8,7 @@
 #include "client/ui/notice/SuspensionNoticeWin.h"
 #include "engine/base/TemporaryFolder.h"
 #include "engine/gui/widgets/Root.h"
+#include "engine/gui/widgets/TextField.h"
 #include "engine/gui/widgets/Window.h"
 #include "engine/system/Image.h"
 #include "engine/system/Screen.h"
@@ -20,6 +21,12 @@ using namespace Testing;
 
 std::string EnterButton() {
     return LoginView::Instance().GetWindow()->ContentPane()->GetChild("button_enter")->Text();
+}
+
+/// The font that the game's name on the login screen is drawn in.
+std::string TitleFont() {
+    const auto title = LoginView::Instance().GetWindow()->ContentPane()->GetChild<Engine::Gui::TextField>("gameName");
+    return title ? title->Format().font : "";
 }
 
 /// The version line, or nothing while it is hidden.
@@ -48,6 +55,8 @@ TEST(Language, AChangeShowsOnTheLoginScreenAndSurvivesARestart) {
         EXPECT_NE(EnterButton(), "เริ่มเกม");
         const std::string version = VersionLine();
         EXPECT_NE(version, "");
+        const std::string serif = TitleFont();
+        EXPECT_NE(serif, "");
         game.LogIn();
         Data::LanguageManager::ResourcesInstance()->LoadNextLanguage("th");
         game.WaitFor("the return to login", [&] { return !game.IsInGame(); });
@@ -55,6 +64,9 @@ TEST(Language, AChangeShowsOnTheLoginScreenAndSurvivesARestart) {
         SavePicture(game, "language-changed");
         EXPECT_EQ(EnterButton(), "เริ่มเกม");
         EXPECT_EQ(VersionLine(), version);
+        // The game's name is the same in every language: its serif draws its letters, and any Thai of the other
+        // serif texts falls back to a face that has them.
+        EXPECT_EQ(TitleFont(), serif);
         EXPECT_EQ(game.TakeProblems(), "");
     }
     Driver::Game game(options);

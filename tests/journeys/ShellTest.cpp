@@ -22,10 +22,12 @@
 #include "engine/graphics/Camera.h"
 #include "engine/gui/display/Picture.h"
 #include "engine/gui/display/Stage.h"
+#include "engine/gui/display/TextDisplay.h"
 #include "engine/gui/packages/Package.h"
 #include "engine/gui/widgets/Component.h"
 #include "engine/gui/widgets/Gauge.h"
 #include "engine/gui/widgets/Root.h"
+#include "engine/gui/widgets/TextField.h"
 #include "engine/gui/widgets/TextInput.h"
 #include "engine/gui/widgets/Window.h"
 #include "engine/system/Device.h"
@@ -141,6 +143,18 @@ TEST(Layout, ALongNameTakesOneLineOfThePlayersCard) {
         local size = player.textSize
         assert(size.x <= player.width + 0.5, "the name runs past the card: " .. size.x)
         assert(size.y <= player.height / 2 + 2, "the name takes two lines: " .. size.y .. " of " .. player.height))");
+
+    // The longest name that the login takes, of the widest letters, is made no smaller than can be read: what does not
+    // fit then ends in an ellipsis.
+    const auto player = Gui::Root::Instance().GetChild<Gui::Component>("Hud")->GetChild<Gui::TextField>("player");
+    ASSERT_TRUE(player);
+    player->SetText(std::string(24, 'W'));
+    const Gui::TextLayout& shown = player->GetTextDisplay().Layout();
+    ASSERT_FALSE(shown.Runs().empty());
+    EXPECT_GE(shown.Runs().front().format.size, 14);
+    EXPECT_EQ(shown.Runs().back().text, "\u2026");
+    EXPECT_LE(shown.Size().x, player->Width());
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 /// Nearly every pixel of the screen's middle row shows something: not the black of a scene that is not drawn.

@@ -409,8 +409,9 @@ TEST(Shows, ABattlesBlowsAndTheStoneAreHeard) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// The hero's steps are heard while he walks in on his stage, from the stage's own bank, and no more once he stands; nor
-// once the stage is left in the middle of his walk. A show of only its music was silent under every stride.
+// The hero's steps are heard while he walks in on his stage, from the stage's own bank, and no more once he stands,
+// when the end of his walk is told once; nor once the stage is left in the middle of his walk. A show of only its
+// music was silent under every stride.
 TEST(Shows, TheHerosStepsAreHeardWhileHeWalksInAndStopWithHim) {
     Driver::Game game(SampleGame(320, 180));
     game.LogIn();
@@ -436,7 +437,10 @@ TEST(Shows, TheHerosStepsAreHeardWhileHeWalksInAndStopWithHim) {
         return steps;
     };
 
-    game.RunScript(R"(Scenes.Go("hero"))");
+    game.RunScript(R"(
+        walksEnded = 0
+        GameEvent.On("C_COMMANDER_ENDWALK", function() walksEnded = walksEnded + 1 end)
+        Scenes.Go("hero"))");
     game.WaitFor(
         "two steps", [&] { return step(), steps >= 2; }, 60);
     // From where the player looks at him: the stage's camera is the ear, within the steps' full reach.
@@ -446,6 +450,8 @@ TEST(Shows, TheHerosStepsAreHeardWhileHeWalksInAndStopWithHim) {
         "the hero standing", [&] { return step(), !walking(); }, 60);
     heard(15);
     EXPECT_EQ(heard(90), 0) << "while the hero stands";
+    // and the scripts hear once that his walk is over.
+    game.RunScript(R"(assert(walksEnded == 1, "the walk-in ended " .. walksEnded .. " times"))");
 
     game.Visit("city");
     game.RunScript(R"(Scenes.Go("hero"))");

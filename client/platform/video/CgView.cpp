@@ -28,6 +28,8 @@ std::string CurrentLanguageName() {
 
 void CgView::Init() {
     const auto line = Child<Gui::Component>("txt");
+    m_line = line;
+    m_lineMargin = GetWindow()->ContentPane()->Height() - line->Y() - line->Height();
     m_txtSubtitles = line->GetChild("n1");
     m_transIn = line->GetTransition("t0");
     m_transOut = line->GetTransition("t1");
@@ -41,6 +43,7 @@ void CgView::Show() {
     UIBase::Show();
     if (!GetWindow()) return;
     UIManager::FitWindow(*GetWindow());
+    PlaceSubtitleLine();
     SetAlpha(1);
     GetWindow()->Display()->SetLayer(Layers::FromName("Video"));
 }
@@ -100,7 +103,22 @@ void CgView::UpdateSubtitles() {
     const Subtitle& current = m_subtitles.at(*m_currentSubtitle);
     if (current.index <= m_lastSubtitleIndex) return;
     m_lastSubtitleIndex = current.index;
+    PlaceSubtitleLine();
     SetSubtitles(current.text);
+}
+
+void CgView::PlaceSubtitleLine() {
+    if (!m_line || !m_line->Parent()) return;
+    // A film that shows whole in a band across the screen has its subtitles over the foot of the band, where they are
+    // over the foot of the screen when it covers it: not far beneath the picture that they speak of.
+    const Vector2 window = m_line->Parent()->Size();
+    float bottom = window.y;
+    const VideoInfo* film = m_vp ? &m_vp->Info() : nullptr;
+    if (film && film->width > 0 && m_vp->GetFit() == VideoPlayer::Fit::Inside) {
+        const float band = window.x * static_cast<float>(film->height) / static_cast<float>(film->width);
+        if (band < window.y) bottom = (window.y + band) / 2;
+    }
+    m_line->SetY(bottom - m_lineMargin - m_line->Height());
 }
 
 void CgView::FindCurrentSubtitle(double milliseconds) {

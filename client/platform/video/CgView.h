@@ -42,8 +42,12 @@ private:
     void OnSkipClick();
     void OnWindowClick();
     void FindCurrentSubtitle(double milliseconds);
+    void PlaceSubtitleLine();
 
     std::shared_ptr<Engine::Gui::Widget> m_btnSkip;
+    /// The line's box, and how far its bottom stands above the film's in the layout.
+    std::shared_ptr<Engine::Gui::Widget> m_line;
+    float m_lineMargin = 0;
     std::shared_ptr<Engine::Gui::Widget> m_txtSubtitles;
     std::shared_ptr<Engine::Gui::Transition> m_transIn;
     std::shared_ptr<Engine::Gui::Transition> m_transOut;

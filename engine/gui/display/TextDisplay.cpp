@@ -71,8 +71,10 @@ const TextLayout& TextDisplay::Layout() {
     if (m_layout) return *m_layout;
     m_layout = LayOut(m_content.runs, 1);
     if (m_content.shrinks) {
+        const float size = m_content.format.size;
+        const float least = std::max(kSmallestShrink, size > 0 ? m_content.smallestSize / size : 0);
         float smallest = 1;
-        for (float scale = kShrinkStep; scale > kSmallestShrink && Overflows(); scale *= kShrinkStep)
+        for (float scale = kShrinkStep; scale > least && Overflows(); scale *= kShrinkStep)
             m_layout = LayOut(m_content.runs, smallest = scale);
         if (Overflows()) CutToFit(smallest);
     }

@@ -17,6 +17,8 @@ public:
         /// Makes the text smaller until it fits the box; one that is still too large at the smallest size is cut short
         /// with an ellipsis.
         bool shrinks = false;
+        /// The smallest font size that a shrinking text takes, where that is more than the least share of its own.
+        float smallestSize = 0;
     };
 
     TextDisplay();

@@ -47,6 +47,11 @@ void TextField::SetAutoSize(AutoSizeType autoSize) {
     Refresh();
 }
 
+void TextField::SetSmallestSize(float size) {
+    m_smallestSize = size;
+    Refresh();
+}
+
 void TextField::SetSingleLine(bool singleLine) {
     m_singleLine = singleLine;
     Refresh();
@@ -73,7 +78,8 @@ void TextField::Refresh() {
                                .format = m_format,
                                .verticalAlign = m_verticalAlign,
                                .wraps = !m_singleLine && m_autoSize != AutoSizeType::Both,
-                               .shrinks = m_autoSize == AutoSizeType::Shrink});
+                               .shrinks = m_autoSize == AutoSizeType::Shrink,
+                               .smallestSize = m_smallestSize});
     if (m_autoSize == AutoSizeType::Both) SetSize(glm::ceil(TextSize()));
     FitBox();
 }
@@ -98,6 +104,7 @@ const PropertyTable& TextField::Properties() const {
             Accessors("text", &TextField::Text, &TextField::SetText),
             Accessors("verticalAlign", &TextField::GetVerticalAlign, &TextField::SetVerticalAlign),
             Accessors("autoSize", &TextField::AutoSize, &TextField::SetAutoSize),
+            Accessors("smallestSize", &TextField::SmallestSize, &TextField::SetSmallestSize),
             Accessors("singleLine", &TextField::SingleLine, &TextField::SetSingleLine),
             Accessors("ubb", &TextField::UbbEnabled, &TextField::SetUbbEnabled),
             format("font", &TextFormat::font),

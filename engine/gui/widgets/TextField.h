@@ -34,6 +34,10 @@ public:
     void SetVerticalAlign(VerticalAlign align);
     AutoSizeType AutoSize() const { return m_autoSize; }
     void SetAutoSize(AutoSizeType autoSize);
+    /// With `AutoSizeType::Shrink`, the font size below which the text is cut short with an ellipsis instead; 0 lets it
+    /// shrink to a small share of its own size.
+    float SmallestSize() const { return m_smallestSize; }
+    void SetSmallestSize(float size);
     /// Does not wrap.
     bool SingleLine() const { return m_singleLine; }
     void SetSingleLine(bool singleLine);
@@ -69,6 +73,7 @@ private:
     TextFormat m_format;
     VerticalAlign m_verticalAlign = VerticalAlign::Top;
     AutoSizeType m_autoSize = AutoSizeType::Both;
+    float m_smallestSize = 0;
     bool m_singleLine = false;
     bool m_ubbEnabled = false;
 };
