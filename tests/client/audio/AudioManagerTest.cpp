@@ -349,6 +349,9 @@ TEST_F(AudioTest, ARegionsMusicIsHeldForTenSeconds) {
     EXPECT_EQ(after(4, 5), "Cindral");
     EXPECT_EQ(after(6, 9), "Cindral");
     EXPECT_EQ(after(0, 5), "Elsmere");
+    // Entering the map again ends the hold of the region that plays.
+    MusicManager::Instance().PlayMusicByScene(SceneType::OuterCity, SceneDetailLoadingType::None);
+    EXPECT_EQ(after(1, 3), "Cindral");
 }
 
 TEST_F(AudioTest, TheMarchingStateFollowsTheRunningMarches) {
