@@ -170,6 +170,19 @@ TEST_F(AudioTest, ABankHeldByTwoScenesOutlivesTheFirstRelease) {
     EXPECT_TRUE(m_log.Errors().empty());
 }
 
+// A bank that the sound engine already holds, though nobody here asked for it, is not counted: letting go of it leaves
+// it loaded.
+TEST_F(AudioTest, ABankTheEngineAlreadyHoldsIsNotCountedAndOutlivesItsRelease) {
+    Ship("Outer.bnk", BankWith("Outer_Weather_Stop"));
+    Initialize();
+    ASSERT_EQ(Sound().LoadBank("Outer"), Engine::SoundResult::Success);
+    BankManager::LoadBank("Outer", {}, nullptr, AudioTriggerSource::Code);
+    EXPECT_EQ(CounterOf("Outer"), 0);
+    BankManager::UnloadBank("Outer", true, {}, nullptr, AudioTriggerSource::Code);
+    EXPECT_TRUE(Sound().IsBankLoaded("Outer"));
+    EXPECT_TRUE(m_log.Errors().empty());
+}
+
 // A lord display takes its own hold on the bank that the lord scene also holds: disposed of twice, or set up twice,
 // it gives back only the one it took.
 TEST_F(AudioTest, ALordDisplayGivesBackOnlyItsOwnHoldOnItsBank) {
@@ -395,6 +408,9 @@ TEST_F(AudioTest, ARegionsMusicIsHeldForTenSeconds) {
     EXPECT_EQ(after(4, 5), "Cindral");
     EXPECT_EQ(after(6, 9), "Cindral");
     EXPECT_EQ(after(0, 5), "Elsmere");
+    // Entering the map again ends the hold of the region that plays.
+    MusicManager::Instance().PlayMusicByScene(SceneType::OuterCity, SceneDetailLoadingType::None);
+    EXPECT_EQ(after(1, 3), "Cindral");
 }
 
 TEST_F(AudioTest, TheMarchingStateFollowsTheRunningMarches) {

@@ -185,6 +185,15 @@ TEST_F(PostEffectsTest, ABlurOfAnyShiftCountLeavesAPictureAndSpreadsEdges) {
     EXPECT_LE(Graphics::LastFrame().draws, threeDraws + 2 * (GaussianFilter::kMaxIterations - 3));
 }
 
+// A dialog's blur halves once, spreads by two over four iterations, and leaves no settings behind once closed.
+TEST_F(PostEffectsTest, ADialogsBlurHasItsOwnSettingsAndClosingClearsThem) {
+    const auto blur = camera->Owner().AddComponent<RapidBlurEffect>();
+    blur->OpenBlur();
+    EXPECT_EQ(std::tuple(blur->DownSampleNum, blur->BlurSpreadSize, blur->BlurIterations), std::tuple(1, 2.0f, 4));
+    blur->CloseBlur();
+    EXPECT_EQ(std::tuple(blur->DownSampleNum, blur->BlurSpreadSize, blur->BlurIterations), std::tuple(0, 0.0f, 0));
+}
+
 TEST_F(PostEffectsTest, TheShowBloomFollowsTheQuality) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
     const auto bloom = camera->Owner().AddComponent<AvatarBloom>();

@@ -66,6 +66,47 @@ TEST_F(Pools, DisposesOfIdleObjectsInSlicesDownToAFloor) {
     EXPECT_EQ(tiles.BufferSize(), 1);
 }
 
+TEST_F(Pools, FillsEachPoolByItsOwnCountAndDropsWhatComesBackAfterAClear) {
+    using Type = MEMORY_POOL_TYPE;
+    MemoryPoolMgr& memory = MemoryPoolMgr::Instance();
+    memory.Clear();
+    for (const auto& [type, size] : {std::pair(Type::WorldNature, 128),
+                                     {Type::WorldGObjPoolBuffer, 1},
+                                     {Type::WorldGObjPoolBufferItem, 256},
+                                     {Type::SpriteVisitor, 1024},
+                                     {Type::CrossData, 8}}) {
+        EXPECT_EQ(memory.Pool(type).BufferSize(), size) << static_cast<int>(type);
+    }
+    std::unique_ptr<WorldNature> nature = memory.GetWorldNature();
+    memory.Clear();
+    memory.RecoverItem(std::move(nature));
+    EXPECT_EQ(memory.Pool(Type::WorldNature).BufferSize(), 128);
+}
+
+TEST_F(Pools, ARequestForTheOldestOfAnEmptyBufferCountsAsAMiss) {
+    auto& buffer = m_pool->GetBuffer("WorldMarchObject");
+    Park(buffer, "march");
+    EXPECT_TRUE(buffer.GetItem("march"));
+    EXPECT_FALSE(buffer.ResetGetEndItem("march"));
+    EXPECT_FLOAT_EQ(buffer.HitRate(), 0.5f);
+}
+
+TEST(DataObjectPool, RebindsWhatItLendsAndHearsOfEachReturn) {
+    struct Item : PoolItem<int> {
+        void AfterIntoObjectPool() override { ++returns; }
+        void SetData(int data) override { value = data; }
+        int value = 0, returns = 0;
+    };
+    WorldDataObjPool<Item, int> pool("Items", 4);
+    const std::shared_ptr<Item> first = pool.GetItem(3);
+    EXPECT_EQ(first->value, 3);
+    pool.RecoverItem(first);
+    EXPECT_EQ(first->returns, 1);
+    EXPECT_EQ(pool.GetItem(5), first);
+    EXPECT_EQ(first->value, 5);
+    EXPECT_FLOAT_EQ(pool.HitRate(), 0.5f);
+}
+
 TEST_F(Pools, CommandsRunWithinTheBudgetOfTheQuality) {
     struct Load : ICommand {
         float Execute() override { return ++runs, WorldObjectBase::kLoadCost; }
