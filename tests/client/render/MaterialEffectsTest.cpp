@@ -260,6 +260,9 @@ TEST_F(MeshEffects, AStepWritesTheCellAndTintAndALongFrameIsOneStep) {
     EXPECT_NEAR(data.uvs[2][0].y, 0.5f * 1 + 0.5f * 0.5f, 0.01f) << "green dimmed by the gradient at frame 5";
     EXPECT_NE(effect->meshFilters[0]->SharedMesh(), effect->meshFilters[1]->SharedMesh());
     EXPECT_EQ(effect->sharedMaterial->GetFloat("offsetAdd"), -1);
+    EXPECT_EQ(effect->sharedMaterial->GetFloat("offsetMul"), 2);
+    Scene::Step(0.05f);
+    EXPECT_EQ(effect->sheetData[0], 5) << "what the long frame had beyond one interval is dropped";
 }
 
 TEST_F(MeshEffects, DiesWithTheMeshesItMadeAndNoOthers) {
