@@ -531,6 +531,21 @@ TEST_F(ComponentsTest, SettersUndoWhatTheyDid) {
     EXPECT_TRUE(!heard.Has(kHum) && heard.Has(kMusicLogin));
     EXPECT_EQ(AudioManager::GetState("Mood"), "A");
     EXPECT_FALSE(Sound().IsBankLoaded("Outer"));
+
+    // What is marked to stay, stays.
+    const AudioObject keeping = Spawn<LoadBank>([](LoadBank& loader) {
+                                    loader.Banks = {Ref<BankRefExt>("Outer")};
+                                    loader.Banks[0].UnloadOnDisable = false;
+                                    auto& state = loader.Owner().AddComponent<SetState>()->OnStates;
+                                    state = {Ref<StateRefExt>("B", "Mood")};
+                                    state[0].ResetOnDisable = false;
+                                })->Owner();
+    m_client.Frames(1);
+    Engine::LoaderThreads::Wait();
+    keeping->SetActive(false);
+    Settled();
+    EXPECT_EQ(AudioManager::GetState("Mood"), "B");
+    EXPECT_TRUE(Sound().IsBankLoaded("Outer"));
 }
 
 // A loader disabled before its background load has been reported gives its bank back at once; a bank may also fail.
