@@ -165,10 +165,14 @@ TEST_F(ComponentsTest, PositionsAreSentAtTheChosenRate) {
     };
     using enum UpdateFrequency;
     // Mid at the 1st, 4th, 8th, 12th and 16th call; Low at the 1st, 9th and 18th.
-    for (const auto& [frequency, sent] : {std::pair{High, 18}, {Mid, 5}, {Low, 3}, {Never, 1}}) {
+    const struct {
+        UpdateFrequency frequency;
+        int frames, sent;
+    } cases[] = {{High, 18, 18}, {Mid, 18, 5}, {Low, 18, 3}, {Never, 18, 1}, {Mid, 15, 4}, {Low, 17, 2}};
+    for (const auto& [frequency, frames, sent] : cases) {
         const auto emitter = Spawn<Counter>([&](Counter& made) { made.UpdateFrequency = frequency; });
-        m_client.Frames(18);
-        EXPECT_EQ(emitter->sent, sent);
+        m_client.Frames(frames);
+        EXPECT_EQ(emitter->sent, sent) << static_cast<int>(frequency) << " " << frames;
     }
 }
 
