@@ -165,10 +165,14 @@ TEST_F(ComponentsTest, PositionsAreSentAtTheChosenRate) {
     };
     using enum UpdateFrequency;
     // Mid at the 1st, 4th, 8th, 12th and 16th call; Low at the 1st, 9th and 18th.
-    for (const auto& [frequency, sent] : {std::pair{High, 18}, {Mid, 5}, {Low, 3}, {Never, 1}}) {
+    const struct {
+        UpdateFrequency frequency;
+        int frames, sent;
+    } cases[] = {{High, 18, 18}, {Mid, 18, 5}, {Low, 18, 3}, {Never, 18, 1}, {Mid, 15, 4}, {Low, 17, 2}};
+    for (const auto& [frequency, frames, sent] : cases) {
         const auto emitter = Spawn<Counter>([&](Counter& made) { made.UpdateFrequency = frequency; });
-        m_client.Frames(18);
-        EXPECT_EQ(emitter->sent, sent);
+        m_client.Frames(frames);
+        EXPECT_EQ(emitter->sent, sent) << static_cast<int>(frequency) << " " << frames;
     }
 }
 
@@ -531,6 +535,21 @@ TEST_F(ComponentsTest, SettersUndoWhatTheyDid) {
     EXPECT_TRUE(!heard.Has(kHum) && heard.Has(kMusicLogin));
     EXPECT_EQ(AudioManager::GetState("Mood"), "A");
     EXPECT_FALSE(Sound().IsBankLoaded("Outer"));
+
+    // What is marked to stay, stays.
+    const AudioObject keeping = Spawn<LoadBank>([](LoadBank& loader) {
+                                    loader.Banks = {Ref<BankRefExt>("Outer")};
+                                    loader.Banks[0].UnloadOnDisable = false;
+                                    auto& state = loader.Owner().AddComponent<SetState>()->OnStates;
+                                    state = {Ref<StateRefExt>("B", "Mood")};
+                                    state[0].ResetOnDisable = false;
+                                })->Owner();
+    m_client.Frames(1);
+    Engine::LoaderThreads::Wait();
+    keeping->SetActive(false);
+    Settled();
+    EXPECT_EQ(AudioManager::GetState("Mood"), "B");
+    EXPECT_TRUE(Sound().IsBankLoaded("Outer"));
 }
 
 // A loader disabled before its background load has been reported gives its bank back at once; a bank may also fail.

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityBuildingRender.h"
+#include "client/maincity/instancing/MainCityBuildingRenderManager.h"
+#include "client/platform/quality/DeviceQuality.h"
 #include "client/render/InstancingData.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/system/Device.h"
 #include "tests/support/common/LogCapture.h"
 
 namespace GameFramework {
@@ -86,6 +90,109 @@ TEST(BuildingRender, ACopyTakesItsLookFromItsSettingsOrItsOneRenderer) {
     EXPECT_EQ(log.Count("roof_instance    index:2  trans:mixed"), 1);
     EXPECT_FALSE(part->ActiveSelf());
     Scene::Reset();
+}
+
+Handle<SceneObject> Template(const std::string& name) {
+    const Handle<SceneObject> object = SceneObject::Create(name);
+    object->AddComponent<MeshRenderer>()->SetSharedMesh(Mesh::Cube());
+    return object;
+}
+
+// Each quality draws its own template and placements; a quality whose template is missing draws nothing.
+TEST(BuildingRender, AQualityDrawsItsOwnTemplateOrNothing) {
+    InstancingObjectInfo kind;
+    kind.prefab_H = Template("high");
+    kind.prefab_L = Template("low");
+    kind.instancingInfo_H.resize(3);
+    kind.instancingInfo_M.resize(2);
+    kind.instancingInfo_L.resize(1);
+    const struct {
+        QualityEnum quality;
+        bool shown;
+        size_t copies;
+    } cases[] = {{QualityEnum::Low, true, 1},
+                 {QualityEnum::Middle, false, 0},
+                 {QualityEnum::High, true, 3},
+                 {QualityEnum::Perfect, true, 3},
+                 {QualityEnum::None, true, 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(ToString(each.quality));
+        EXPECT_EQ(kind.IsNeedShow(each.quality), each.shown);
+        const DrawMeshInstancingData batch(kind, each.quality);
+        EXPECT_EQ(batch.matrix.size(), each.copies);
+        EXPECT_EQ(static_cast<bool>(batch.mesh), each.copies > 0);
+    }
+
+    // Entry i of both arrays belongs to copy i.
+    for (int i = 0; i < 3; ++i) {
+        kind.instancingInfo_H[i].color = Vector4(0.1f * i, 0, 0, 1);
+        kind.instancingInfo_H[i].scaleOffset = Vector4(i, 2, 0, 0);
+    }
+    const DrawMeshInstancingData batch(kind, QualityEnum::High);
+    ASSERT_TRUE(batch.props);
+    const std::vector<Vector4> tiling = batch.props->GetVectorArray("uvTilingOffset");
+    const std::vector<Vector4> colors = batch.props->GetVectorArray("_Color");
+    ASSERT_EQ(tiling.size(), 3u);
+    ASSERT_EQ(colors.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tiling[i], kind.instancingInfo_H[i].scaleOffset);
+        EXPECT_EQ(colors[i], kind.instancingInfo_H[i].color);
+    }
+    Scene::Reset();
+}
+
+// The parts of one name from every building make one batch, which follows the buildings that come and go.
+TEST(BuildingRender, ThePartsOfOneNameAreOneBatchThatFollowsTheBuildings) {
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::High);
+    MainCityBuildingInstanceHelper& helper = MainCityBuildingInstanceHelper::Instance();
+    helper.Clear();
+    const auto part = [](size_t copies) {
+        const Handle<SceneObject> prefab = Template("roof");
+        const std::vector<InstancingInfo> placed(copies);
+        return InstancingObjectInfo{prefab, prefab, prefab, placed, placed, placed};
+    };
+    helper.AddInstancingInfo("roof", "1", part(2));
+    helper.AddInstancingInfo("roof", "2", part(3));
+    helper.AddInstancingInfo("door", "2", part(1));
+    helper.Update();
+    ASSERT_EQ(helper.Batches().size(), 2u);
+    EXPECT_EQ(helper.Batches()[0].matrix.size(), 5u);
+
+    helper.RemoveInstancingInfo("roof", "1");
+    helper.RemoveInstancingInfo("roof", "unknown");
+    helper.Update();
+    ASSERT_EQ(helper.Batches().size(), 2u);
+    EXPECT_EQ(helper.Batches()[0].matrix.size(), 3u);
+
+    helper.RemoveInstancingInfo("roof", "2");
+    helper.Update();
+    ASSERT_EQ(helper.Batches().size(), 1u);
+    EXPECT_EQ(helper.Batches()[0].matrix.size(), 1u);
+    helper.Clear();
+    Scene::Reset();
+}
+
+// Only a marked template on a device that instances gets the instancing renderer.
+TEST(BuildingRender, OnlyAMarkedTemplateOnADeviceThatInstancesIsInstanced) {
+    using Kind = MAIN_CITY_BUILDING_RENDER_TYPE;
+    const struct {
+        const char* path;
+        bool instancing;
+        Kind kind;
+    } cases[] = {{"city/house_instance", true, Kind::USE_INSTANCE},
+                 {"city/house_instance", false, Kind::NO_USE_INSTANCE},
+                 {"city/house", true, Kind::NO_USE_INSTANCE},
+                 {"city/house", false, Kind::NO_USE_INSTANCE}};
+    MainCityBuildingRenderManager& manager = MainCityBuildingRenderManager::Instance();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.path + std::string(each.instancing ? " instancing" : ""));
+        Device::Overrides().supportsInstancing = each.instancing;
+        const auto render = manager.GetAutoRender(each.path);
+        ASSERT_TRUE(render);
+        EXPECT_EQ(render->DoRenderType(), each.kind);
+        manager.Recycle(render, true);
+    }
+    Device::Overrides().supportsInstancing.reset();
 }
 
 }  // namespace

@@ -189,8 +189,10 @@ TEST_F(CityWeather, DayAndNightHalvesGiveTheStrength) {
     }
     float strength = 0.3f, euler = 0;
     bool day = true;
-    EXPECT_FALSE(weather->DayNightStrength(2.2f, strength, day, euler));
-    EXPECT_EQ(strength, 0.3f);
+    for (const float beyond : {2.2f, 2.0f, -0.1f}) {
+        EXPECT_FALSE(weather->DayNightStrength(beyond, strength, day, euler)) << beyond;
+        EXPECT_EQ(strength, 0.3f);
+    }
 
     // A record whose halves have no rise, or a reversed one, reaches full day and full night at once.
     for (const auto& [dayTime, nightTime] : {std::pair(0.0f, 1.0f), std::pair(-0.5f, 0.5f)}) {
@@ -214,7 +216,8 @@ TEST_F(CityWeather, TheBlendMixesDayNightAndTheWeatherRecordOverTheClearOne) {
     } cases[] = {
         {WeatherType::Rain, 0, Color(0.5f, 0.5f, 0.75f)},       // the clear record alone
         {WeatherType::Rain, 1.5f, Color(0.25f, 0.25f, 0.25f)},  // counts as 1: the rain record alone
-        {WeatherType::Rain, 0.5f, Color(0.375f, 0.375f, 0.5f)},
+        {WeatherType::Rain, 0.5f, Color(0.375f, 0.375f, 0.5f)}, {WeatherType::Snow, 0.5f, Color(0.375f, 0.375f, 0.5f)},
+        {WeatherType::Nothing, 0, Color(0.25f, 0.25f, 0.25f)},  // the current record alone
     };
     for (const auto& each : cases) {
         weather->SetFogParams(each.type, each.value);
@@ -223,6 +226,13 @@ TEST_F(CityWeather, TheBlendMixesDayNightAndTheWeatherRecordOverTheClearOne) {
         EXPECT_NEAR(sky.b, each.sky.b, 1e-5f) << each.value;
     }
     EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_DayNightValue"), 0.5f);
+
+    // A field without a night form is mixed by the weather alone.
+    weather->controlWind = true;
+    sunny->_TreeMoveFactor = 1;
+    rain->_TreeMoveFactor = 3;
+    weather->SetFogParams(WeatherType::Rain, 0.25f);
+    EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_TreeMoveFactor"), 1.5f);
 
     weather->controlWind = false;
     weather->windFactor = 3;

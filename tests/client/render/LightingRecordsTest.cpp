@@ -149,6 +149,15 @@ TEST_F(LightingRecordsTest, TheProjectorWeakensAsItRises) {
             EXPECT_FLOAT_EQ(odd->m_curHeight, factor) << highest << " " << height;
         }
     }
+
+    // Exactly at the lowest height it is weakest, however narrow the band.
+    const auto narrow = SceneObject::Create("narrow");
+    narrow->AddComponent<Projector>()->SetMaterial(Material::Create("Engine/Projector"));
+    const auto thin = narrow->AddComponent<ShadowProjectorHelper>();
+    thin->m_maxHeight = 2.5f;
+    narrow->GetTransform().SetPosition({0, 2, 0});
+    Step();
+    EXPECT_FLOAT_EQ(thin->m_curHeight, 8);
 }
 
 TEST_F(LightingRecordsTest, EngineShadowsFollowTheQuality) {
@@ -161,6 +170,14 @@ TEST_F(LightingRecordsTest, EngineShadowsFollowTheQuality) {
     RzShadowCaster::ChangeShadowQuality();
     EXPECT_EQ(Lighting::Current().shadows, ShadowQuality::All);
     DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+
+    // The caster keeps its light's shadows soft, whatever set them since.
+    const auto sun = SceneObject::Create("sun");
+    const auto light = sun->AddComponent<Light>();
+    light->SetShadows(LightShadows::Hard);
+    SceneObject::Create("caster")->AddComponent<RzShadowCaster>()->m_LightSource = sun;
+    Step();
+    EXPECT_EQ(light->Shadows(), LightShadows::Soft);
 }
 
 TEST_F(LightingRecordsTest, TheMainLightReachesTheGlobals) {

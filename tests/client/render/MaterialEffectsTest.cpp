@@ -13,6 +13,7 @@
 #include "client/render/scenery/GraphicsUtility.h"
 #include "client/render/scenery/MeshEffectSystem.h"
 #include "engine/base/Time.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/Scene.h"
@@ -260,6 +261,27 @@ TEST_F(MeshEffects, AStepWritesTheCellAndTintAndALongFrameIsOneStep) {
     EXPECT_NEAR(data.uvs[2][0].y, 0.5f * 1 + 0.5f * 0.5f, 0.01f) << "green dimmed by the gradient at frame 5";
     EXPECT_NE(effect->meshFilters[0]->SharedMesh(), effect->meshFilters[1]->SharedMesh());
     EXPECT_EQ(effect->sharedMaterial->GetFloat("offsetAdd"), -1);
+    EXPECT_EQ(effect->sharedMaterial->GetFloat("offsetMul"), 2);
+    Scene::Step(0.05f);
+    EXPECT_EQ(effect->sheetData[0], 5) << "what the long frame had beyond one interval is dropped";
+}
+
+// A copy turned about the vertical axis alone keeps level however high the camera stands.
+TEST_F(MeshEffects, CopiesFaceTheCameraOrOnlyTurnTowardsIt) {
+    const auto eye = SceneObject::Create("eye")->AddComponent<Camera>();
+    eye->GetTransform().SetPosition({0, 10, -10});
+    for (const bool upright : {true, false}) {
+        const auto effect = Make([&](MeshEffectSystem& e) {
+            e.isBillboard = true;
+            e.isYBoardboard = upright;
+        });
+        Scene::Step(0.01f);  // enabled, it takes the main camera, which the test has none of
+        effect->cam = eye;
+        effect->camTrans = eye->GetTransform();
+        Scene::Step(0.01f);
+        const Vector3 facing = effect->meshTransforms[0]->Forward();
+        EXPECT_NEAR(facing.y, upright ? 0.0f : std::numbers::sqrt2_v<float> / 2, 1e-4f) << upright;
+    }
 }
 
 TEST_F(MeshEffects, DiesWithTheMeshesItMadeAndNoOthers) {
