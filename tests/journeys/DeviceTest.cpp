@@ -111,9 +111,9 @@ TEST_F(DeviceTest, TheLoginVideoLoopsAndTheOpeningHasSubtitlesAndCanBeSkipped) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-// On a tall phone the opening's subtitles wrap within the screen, clear of the skip in the corner beside them. The film
-// shows whole, in a band across the middle as the scenes after it do there: covering the screen, it would show its
-// middle third, and the keep that its words speak of would stand off the screen.
+// On a tall phone the opening's subtitles wrap within the screen, clear of the skip in the film's corner beside them.
+// The film shows whole, in a band across the middle as the scenes after it do there: covering the screen, it would show
+// its middle third, and the keep that its words speak of would stand off the screen.
 TEST(DeviceTall, TheOpeningShowsWholeAndItsSubtitlesWrapClearOfTheSkip) {
     Driver::Game game(SampleGame(720, 1280));
     game.GetServices().game.SetConduct({.inGuide = false});
@@ -148,6 +148,10 @@ TEST(DeviceTall, TheOpeningShowsWholeAndItsSubtitlesWrapClearOfTheSkip) {
     EXPECT_LE(to.y, bandBottom) << "the subtitles stand beneath the film";
     EXPECT_GT(to.y, bandBottom - band / 3) << "the subtitles stand high over the film";
     EXPECT_GE(to.y - line.TextSize().y * Gui::Root::Instance().ContentScaleFactor(), bandTop);
+    // The skip stands in the film's corner beside them, not in the screen's, far beneath the film.
+    const Vector2 skipTo = skip.LocalToGlobal(skip.Size());
+    EXPECT_LE(skipTo.y, bandBottom) << "the skip stands beneath the film";
+    EXPECT_GT(skipTo.y, bandBottom - band / 3) << "the skip stands high over the film";
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

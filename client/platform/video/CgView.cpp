@@ -34,6 +34,7 @@ void CgView::Init() {
     m_transIn = line->GetTransition("t0");
     m_transOut = line->GetTransition("t1");
     m_btnSkip = Child("btn_skip");
+    m_skipMargin = GetWindow()->ContentPane()->Height() - m_btnSkip->Y() - m_btnSkip->Height();
     m_btnSkip->OnClick().Add(this, &CgView::OnSkipClick);
     GetWindow()->OnClick().Add(this, &CgView::OnWindowClick);
     ShowJump(m_jumpMode);
@@ -109,8 +110,8 @@ void CgView::UpdateSubtitles() {
 
 void CgView::PlaceSubtitleLine() {
     if (!m_line || !m_line->Parent()) return;
-    // A film that shows whole in a band across the screen has its subtitles over the foot of the band, where they are
-    // over the foot of the screen when it covers it: not far beneath the picture that they speak of.
+    // A film that shows whole in a band across the screen has its subtitles and its skip over the foot of the band,
+    // where they are over the foot of the screen when it covers it: not far beneath the picture that they speak of.
     const Vector2 window = m_line->Parent()->Size();
     float bottom = window.y;
     const VideoInfo* film = m_vp ? &m_vp->Info() : nullptr;
@@ -119,6 +120,7 @@ void CgView::PlaceSubtitleLine() {
         if (band < window.y) bottom = (window.y + band) / 2;
     }
     m_line->SetY(bottom - m_lineMargin - m_line->Height());
+    if (m_btnSkip) m_btnSkip->SetY(bottom - m_skipMargin - m_btnSkip->Height());
 }
 
 void CgView::FindCurrentSubtitle(double milliseconds) {

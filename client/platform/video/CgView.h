@@ -45,6 +45,8 @@ private:
     void PlaceSubtitleLine();
 
     std::shared_ptr<Engine::Gui::Widget> m_btnSkip;
+    /// How far the skip's bottom stands above the film's in the layout.
+    float m_skipMargin = 0;
     /// The line's box, and how far its bottom stands above the film's in the layout.
     std::shared_ptr<Engine::Gui::Widget> m_line;
     float m_lineMargin = 0;
