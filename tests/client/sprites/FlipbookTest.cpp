@@ -15,6 +15,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "tests/client/sprites/EnteredGame.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/resources/ServedResources.h"
@@ -26,15 +27,8 @@ using namespace Engine;
 
 // The sample's "CityRole" atlas names its frames "Walk-1-1" ...: its flip-books are "Walk-1" ..., and a unit facing
 // right and down plays "Walk-1".
-class FlipbookTest : public testing::Test {
+class FlipbookTest : public Testing::EnteredGame {
 protected:
-    FlipbookTest() {
-        // The resources are served to a client that has booted.
-        client.Boot();
-        served.emplace();
-        client.EnterGame();
-    }
-
     Handle<WorldSpriteAnimator> Unit(const std::string& atlas, const std::string& extraAtlas) {
         const auto unit = SceneObject::Create("unit")->AddComponent<WorldSpriteAnimator>();
         unit->_altas = atlas;
@@ -43,9 +37,6 @@ protected:
     }
 
     static const Vector3 kRightDown;
-
-    Testing::TestClient client;
-    std::optional<Testing::ServedResources> served;
 };
 
 const Vector3 FlipbookTest::kRightDown{1, 0, -1};

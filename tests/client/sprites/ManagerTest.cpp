@@ -9,6 +9,7 @@
 #include "engine/motion/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "tests/client/sprites/EnteredGame.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/resources/ServedResources.h"
@@ -19,16 +20,9 @@ namespace {
 using namespace Engine;
 
 // A crowd of the sample's city atlas, lent out by a manager of the city's kind.
-class ManagerTest : public testing::Test {
+class ManagerTest : public Testing::CityCrowds {
 protected:
-    ManagerTest() {
-        client.Boot();
-        served.emplace();
-        client.EnterGame();
-        manager = SceneObject::Create("crowds")->AddComponent<SpriteParticleSystemManager>();
-        manager->InitManager(std::make_shared<MainCitySpriteHelper>());
-        creator = manager->CreateSpriteCreator("CityRole", "Folk");
-    }
+    ManagerTest() { creator = manager->CreateSpriteCreator("CityRole", "Folk"); }
     std::span<const Particle> Placed() const {
         return creator->SystemObject()->GetComponent<ParticleSystem>()->PlacedParticles();
     }
@@ -37,9 +31,6 @@ protected:
         return of->SystemObject()->GetComponent<ParticleSystem>()->EditParticles().capacity();
     }
 
-    Testing::TestClient client;
-    std::optional<Testing::ServedResources> served;
-    Handle<SpriteParticleSystemManager> manager;
     SpriteParticleSystemManager::Creator creator;
 };
 

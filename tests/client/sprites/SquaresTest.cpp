@@ -5,6 +5,7 @@
 #include "client/sprites/groups/SquareAIPlay.h"
 #include "client/sprites/groups/SquareConfig.h"
 #include "engine/scene/SceneObject.h"
+#include "tests/client/sprites/EnteredGame.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/resources/ServedResources.h"
@@ -15,14 +16,9 @@ namespace {
 using namespace Engine;
 
 // A zone's group of two soldiers on the sample's parade atlas, standing round an object at (10, 0, 20).
-class SquaresTest : public testing::Test {
+class SquaresTest : public Testing::CityCrowds {
 protected:
     SquaresTest() {
-        client.Boot();
-        served.emplace();
-        client.EnterGame();
-        manager = SceneObject::Create("crowds")->AddComponent<SpriteParticleSystemManager>();
-        manager->InitManager(std::make_shared<MainCitySpriteHelper>());
         zone = SceneObject::Create("zone");
         zone->GetTransform().SetPosition({10, 0, 20});
         group = zone->AddComponent<SimpleSquareConfig>();
@@ -38,9 +34,6 @@ protected:
         return actions;
     }
 
-    Testing::TestClient client;
-    std::optional<Testing::ServedResources> served;
-    Handle<SpriteParticleSystemManager> manager;
     Handle<SceneObject> zone;
     Handle<SimpleSquareConfig> group;
 };

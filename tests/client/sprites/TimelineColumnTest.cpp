@@ -5,6 +5,7 @@
 #include "client/sprites/paths/PathAnimSequence.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Value.h"
+#include "tests/client/sprites/EnteredGame.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/resources/ServedResources.h"
 
@@ -14,12 +15,9 @@ namespace {
 using namespace Engine;
 
 // A timeline's column of two queues of five soldiers, each queue on a lane of its own under the column.
-class TimelineColumnTest : public testing::Test {
+class TimelineColumnTest : public Testing::EnteredGame {
 protected:
     TimelineColumnTest() {
-        client.Boot();
-        served.emplace();
-        client.EnterGame();
         column = SceneObject::Create("Column");
         for (const float z : {0.0f, 2.0f}) {
             const auto lane = SceneObject::Create("lane", column->GetTransform());
@@ -49,8 +47,6 @@ protected:
         return places;
     }
 
-    Testing::TestClient client;
-    std::optional<Testing::ServedResources> served;
     Handle<SceneObject> column;
     std::vector<Handle<SpriteQueueConfig>> queues;
     Handle<SpriteWholeItem> item;
