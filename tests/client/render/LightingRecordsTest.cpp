@@ -39,6 +39,14 @@ protected:
         Lighting::Current() = {};
     }
     static void Step() { Scene::Step(1.0 / 30); }
+    /// A spot light of the given cone that reaches 5 units.
+    static Handle<Light> SpotLight(float angle) {
+        const auto light = SceneObject::Create("light")->AddComponent<Light>();
+        light->SetType(LightType::Spot);
+        light->SetSpotAngle(angle);
+        light->SetRange(5);
+        return light;
+    }
 };
 
 TEST_F(LightingRecordsTest, LightmapSlotsAreFoundOrAppendedOnce) {
@@ -182,10 +190,7 @@ TEST_F(LightingRecordsTest, EngineShadowsFollowTheQuality) {
 
 TEST_F(LightingRecordsTest, TheMainLightReachesTheGlobals) {
     const EnvironmentLight environment;
-    const auto light = SceneObject::Create("light")->AddComponent<Light>();
-    light->SetType(LightType::Spot);
-    light->SetSpotAngle(0);
-    light->SetRange(5);
+    const auto light = SpotLight(0);
     environment.UpdateMainLight(&*light, {1, 2, 3, 4});
     PropertyBlock& globals = Shader::Globals();
     EXPECT_EQ(globals.GetVector("_WLightAtten"), Vector4(1, 1, 1, 25)) << "a cone of 0 gets 1, not a division by 0";
@@ -213,10 +218,7 @@ TEST_F(LightingRecordsTest, TheMainLightReachesTheGlobals) {
 // intensity, which also comes alone in the fourth place.
 TEST_F(LightingRecordsTest, ASpotLightsConeAndIntensityReachTheGlobals) {
     const EnvironmentLight environment;
-    const auto light = SceneObject::Create("light")->AddComponent<Light>();
-    light->SetType(LightType::Spot);
-    light->SetSpotAngle(60);
-    light->SetRange(5);
+    const auto light = SpotLight(60);
     light->SetColor(Color(1, 0.5f, 0.25f));
     light->SetIntensity(2);
     environment.UpdateMainLight(&*light, {1, 1, 1, 1});
