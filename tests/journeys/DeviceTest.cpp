@@ -155,6 +155,37 @@ TEST(DeviceTall, TheOpeningShowsWholeAndItsSubtitlesWrapClearOfTheSkip) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A film without subtitles shows in the same band, and its skip stands over the band's foot as the opening's does. A
+// tap on it ends the film, and the building that stands under it in the city hears nothing of that tap: only one
+// that comes once the city shows.
+TEST(DeviceTall, AFilmWithoutSubtitlesHasItsSkipOverItsFootAndItsTapReachesNothingBeneath) {
+    Driver::Game game(SampleGame(720, 1280));
+    game.LogIn();
+    game.Visit("city");
+    game.RunScript("CityTaps = 0 GameEvent.On(Event.CITY_SCENE_CLICK, function() CityTaps = CityTaps + 1 end)");
+    LuaHelper::PlayVideo(DeviceVideo::KELVO, static_cast<int>(JumpMode::ShowJumpBtn), {});
+    game.WaitFor("the film", [] { return CgView::Instance().IsShowing() && Player().IsPlaying(); });
+    const VideoInfo& film = Player().Info();
+    ASSERT_GT(film.width, 0);
+    const float band = static_cast<float>(Screen::Width()) * static_cast<float>(film.height) / film.width;
+    const float bandBottom = (static_cast<float>(Screen::Height()) + band) / 2;
+    const Gui::Widget& skip = *Overlay("btn_skip");
+    ASSERT_TRUE(skip.IsShown());
+    const Vector2 skipTo = skip.LocalToGlobal(skip.Size());
+    EXPECT_LE(skipTo.y, bandBottom) << "the skip stands beneath the film";
+    EXPECT_GT(skipTo.y, bandBottom - band / 3) << "the skip stands high over the film";
+
+    const Vector2 onSkip = skip.LocalToGlobal(skip.Size() / 2.0f);
+    game.Tap(skip);
+    EXPECT_FALSE(Player().IsPlaying());
+    game.GetPilot().Seconds(1);
+    game.RunScript("assert(CityTaps == 0, 'the city heard the skip')");
+    game.GetPilot().Tap(Driver::Pilot::FromTop(onSkip.x, onSkip.y));
+    game.GetPilot().Frames(2);
+    game.RunScript("assert(CityTaps == 1, 'no building stands under the skip')");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST_F(DeviceTest, PlotVideosFadeChainKeepTouchesFromTheGameAndCompleteOnce) {
     game.LogIn();
     int clicks = 0;

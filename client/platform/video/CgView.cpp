@@ -114,8 +114,8 @@ void CgView::PlaceSubtitleLine() {
     // where they are over the foot of the screen when it covers it: not far beneath the picture that they speak of.
     const Vector2 window = m_line->Parent()->Size();
     float bottom = window.y;
-    const VideoInfo* film = m_vp ? &m_vp->Info() : nullptr;
-    if (film && film->width > 0 && m_vp->GetFit() == VideoPlayer::Fit::Inside) {
+    const VideoInfo* film = m_film ? &m_film->Info() : nullptr;
+    if (film && film->width > 0 && m_film->GetFit() == VideoPlayer::Fit::Inside) {
         const float band = window.x * static_cast<float>(film->height) / static_cast<float>(film->width);
         if (band < window.y) bottom = (window.y + band) / 2;
     }

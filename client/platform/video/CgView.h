@@ -24,6 +24,8 @@ public:
     void Show() override;
     void ShowJump(JumpMode mode);
 
+    /// The film whose picture the skip and the subtitles stand over, with subtitles or without; none for a cut-scene.
+    void FollowFilm(Engine::Handle<Engine::VideoPlayer> film) { m_film = film; }
     /// Follows a player with the subtitles at `pathFormat`, in which "{0}" stands for the language.
     void SetVideoSubTitle(Engine::Handle<Engine::VideoPlayer> player, const std::string& pathFormat);
     void ClearVideo();
@@ -55,6 +57,7 @@ private:
     std::shared_ptr<Engine::Gui::Transition> m_transOut;
     JumpMode m_jumpMode = JumpMode::None;
 
+    Engine::Handle<Engine::VideoPlayer> m_film;
     Engine::Handle<Engine::VideoPlayer> m_vp;
     std::string m_filePath;
     std::vector<Subtitle> m_subtitles;

@@ -117,10 +117,12 @@ void DeviceVideo::PlayVideo(const std::string& filePath, Action playComplete) {
     m_mediaPlayer->Play();
     ResetFadeout();
 
+    CgView& overlay = CgView::Instance();
+    overlay.FollowFilm(m_mediaPlayer);
     if (data.subtitlePath.empty()) {
-        CgView::Instance().ClearVideo();
+        overlay.ClearVideo();
     } else {
-        CgView::Instance().SetVideoSubTitle(m_mediaPlayer, data.subtitlePath);
+        overlay.SetVideoSubTitle(m_mediaPlayer, data.subtitlePath);
     }
     SetTouchShield(!IsLoginVideo());
     if (!IsLoginVideo()) HideGame();
@@ -227,6 +229,8 @@ void DeviceVideo::CloseVideoAndHideJumpView() {
 
 void DeviceVideo::CloseVideo() {
     CancelCalls("DelayTime");
+    // A cut-scene's skip shown after it stands where the screen's corner is.
+    if (CgView::HasInstance()) CgView::Instance().FollowFilm(nullptr);
     if (FadesOut()) ResetFadeout();
     if (m_mediaPlayer) {
         m_mediaPlayer->SetEnabled(false);
