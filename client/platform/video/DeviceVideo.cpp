@@ -229,7 +229,7 @@ void DeviceVideo::CloseVideoAndHideJumpView() {
 
 void DeviceVideo::CloseVideo() {
     CancelCalls("DelayTime");
-    // A cut-scene's skip shown after it stands where the screen's corner is.
+    // A cut-scene's skip, shown after the film, stands in the screen's corner.
     if (CgView::HasInstance()) CgView::Instance().FollowFilm(nullptr);
     if (FadesOut()) ResetFadeout();
     if (m_mediaPlayer) {
