@@ -17,6 +17,7 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaEngineCompomentHelp.h"
+#include "client/platform/device/ScreenOrientationTool.h"
 #include "client/render/posteffects/AvatarBloom.h"
 #include "client/scenes/battle/BattleGround.h"
 #include "client/scenes/show/CampShow.h"
@@ -622,7 +623,8 @@ TEST(Shows, ALordClosedWhileItLoadsLeavesNothingStanding) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
-/// Each prize of the draw on show is named just under it, and no two names cover each other.
+/// Each prize of the draw on show is named just under it, or where its row is crowded just over it, and no two names
+/// cover each other.
 void ExpectEachPrizeNamedJustUnderIt() {
     const auto set = Engine::Scene::Find("zebgl_lucky_scene");
     ASSERT_TRUE(set);
@@ -636,10 +638,15 @@ void ExpectEachPrizeNamedJustUnderIt() {
         const Engine::Vector3 prize =
             camera.WorldToScreenPoint(set->GetTransform().Find(fmt::format("Won/prize{}", n))->Position());
         const Engine::Vector2 at = name->LocalToGlobal({0, 0});
-        const float below = static_cast<float>(Engine::Screen::Height()) - prize.y;
-        EXPECT_NEAR(at.x, prize.x, 3) << "prize " << n;
-        EXPECT_GT(at.y, below) << "prize " << n;
-        EXPECT_LT(at.y, below + 30) << "prize " << n;
+        const float bottom = name->GetChildAt(0)->LocalToGlobal(name->GetChildAt(0)->Size()).y;
+        const float middle = static_cast<float>(Engine::Screen::Height()) - prize.y;
+        // A name's plate stands so near its prize, on the screen of a phone or on a small window.
+        const float width = static_cast<float>(Engine::Screen::Width());
+        const float near = std::max(30.0f, 0.06f * width);
+        EXPECT_NEAR(at.x, prize.x, std::max(3.0f, 0.005f * width)) << "prize " << n;
+        const bool under = at.y > middle && at.y < middle + near, over = bottom < middle && bottom > middle - near;
+        EXPECT_TRUE(under || over) << "prize " << n << " at " << middle << " is named from " << at.y << " to "
+                                   << bottom;
     }
     const auto box = [&](int n) {
         const auto back = std::dynamic_pointer_cast<Engine::Gui::Component>(names->GetChildAt(n))->GetChildAt(0);
@@ -874,8 +881,8 @@ TEST(Shows, OnATallScreenEachPrizeIsNamedUnderIt) {
 }
 
 // The band of a tall screen sets the prizes closer together than a wide screen does, but their names stay as large as
-// the interface's small print, a long one going onto a second line rather than over its neighbour's, in every language
-// and in a phone's shape as well as the window's.
+// the interface's small print, a long one going over its prize or onto a second line rather than over its neighbour's,
+// in every language and in a phone's shape as well as the window's.
 TEST(Shows, OnATallScreenThePrizesNamesStayReadableAndApart) {
     constexpr float kSmallPrint = 15;
     for (const auto [width, height] : std::array<std::pair<int, int>, 2>{{{180, 320}, {108, 234}}}) {
@@ -902,6 +909,44 @@ TEST(Shows, OnATallScreenThePrizesNamesStayReadableAndApart) {
         }
         EXPECT_EQ(game.TakeProblems(), "");
     }
+}
+
+// On a phone held upright the prizes of a row stand closer than the longest names are wide: every second name of the
+// top row stands over its prize, and each keeps one line, in every language, however many of the longest a draw gives.
+TEST(Shows, OnAnUprightPhoneTheLongestPrizesNamesKeepOneLine) {
+    Driver::Game game(SampleGame(720, 1280));
+    for (const auto [language, longest] :
+         std::array<std::pair<const char*, const char*>, 2>{{{"en", "赤盾"}, {"th", "古卷"}}}) {
+        SCOPED_TRACE(language);
+        if (std::string_view(language) != "en") {
+            LuaManager::Instance()->DoString(
+                fmt::format("GameFramework.Data.LanguageManager.ResourcesInstance:LoadNextLanguage('{}')", language));
+            game.WaitFor("the login scene", [&] { return !game.IsInGame() && !LuaManager::IsRunning(); });
+            // The login turned the phone on its side.
+            ScreenOrientationTool::ScreenOrientationChange(Engine::ScreenOrientation::Portrait, {});
+            game.WaitFor("the phone upright", [] { return Engine::Screen::Height() > Engine::Screen::Width(); });
+        }
+        game.LogIn();
+        game.Visit("draw");
+        game.RunScript(fmt::format(R"(
+            Draw.Tap()
+            for n = 1, 9 do Draw.won[n] = {{ "shield", "{}", 0.25 }} end
+            Driver.Frames(15)
+            Draw.Tap()
+            Driver.Frames(5))",
+                                   longest));
+        ASSERT_GT(Engine::Screen::Height(), Engine::Screen::Width());
+        ExpectEachPrizeNamedJustUnderIt();
+        const auto names = Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("prize names");
+        ASSERT_TRUE(names);
+        for (int n = 0; n < names->ChildCount(); ++n) {
+            const auto plate = std::dynamic_pointer_cast<Engine::Gui::Component>(names->GetChildAt(n));
+            const auto field = std::dynamic_pointer_cast<Engine::Gui::TextField>(plate->GetChildAt(1));
+            ASSERT_TRUE(field) << "prize " << n;
+            EXPECT_LT(field->TextSize().y, 1.8f * field->Format().size) << "prize " << n << ": " << field->Text();
+        }
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 // The helper eases a value of the hero's own material from where it stands, and sets the hero moving again after.

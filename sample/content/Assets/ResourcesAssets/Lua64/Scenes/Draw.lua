@@ -16,62 +16,125 @@ local PLACES = 10
 local PRIZES_SHOT, SHOT_FIELD_OF_VIEW = "Prizes", 40
 local NAME_COLOUR, NAME_BACK, NAME_PADDING = Color.New(0.96, 0.92, 0.82, 1), Color.New(0.08, 0.1, 0.16, 0.8), Vector2.New(10, 3)
 -- The names' size where the picture is as wide as the design, and the least they keep where it is narrower, as in the
--- band of a tall screen: the interface's own small print. The prizes stand closer together there, so a name wider
--- than its share of the picture's width goes on two lines.
-local NAME_SIZE, NAME_LEAST, NAME_ROOM, DESIGN_WIDTH = 17, 15, 0.12, 1334
+-- band of a tall screen: the interface's own small print. The prizes stand closer together there: a name goes on one
+-- line between its neighbours' as long as it fits, with less room round its words if need be, and on two lines
+-- only where it does not.
+local NAME_SIZE, NAME_LEAST, DESIGN_WIDTH = 17, 15, 1334
+-- Pixels between two names side by side, and the least room beside a name's words on its plate.
+local NAME_GAP, NAME_LEAST_PADDING = 4, 3
 
-local function NameOf(prize, scale, room)
+local function NameOf(prize, size)
     local plate, field, back = Gui.Component.New(), Gui.TextField.New(), Gui.Graph.New()
     local format = field.format
-    format.size, format.color = math.max(NAME_LEAST, math.floor(NAME_SIZE * scale + 0.5)), NAME_COLOUR
+    format.size, format.color = size, NAME_COLOUR
     format.align = Gui.HorizontalAlign.Center
     field.format, field.text = format, L(prize)
-    if field.width > room then
-        field.singleLine, field.autoSize = false, Gui.AutoSizeType.Height
-        field.width = room
-    end
-    local grow = format.size / NAME_SIZE
-    local padding = Vector2.New(NAME_PADDING.x * grow, NAME_PADDING.y * grow)
-    local text = field.textSize
-    back.size = Vector2.New(text.x + 2 * padding.x, field.height + 2 * padding.y)
-    back:DrawRect(NAME_BACK, back.size.y / 2)
-    back:SetPosition(-back.size.x / 2, 0)
-    field:SetPosition(-field.width / 2, padding.y)
     plate:AddChild(back)
     plate:AddChild(field)
     plate.name, plate.touchable, plate.visible = "name", false, false
     return plate
 end
 
---- Names each prize under it once it is out of the chest, on a layer under the interface.
+--- Gives a name its room: on one line where its words fit in `room` with the least padding, else on two lines.
+local function Fit(plate, room)
+    local back, field = plate:GetChildAt(0), plate:GetChildAt(1)
+    local grow = field.format.size / NAME_SIZE
+    local least = NAME_LEAST_PADDING * grow
+    if field.textSize.x + 2 * least > room then
+        field.singleLine, field.autoSize = false, Gui.AutoSizeType.Height
+        field.width = room - 2 * least
+    end
+    local text = field.textSize
+    local padding = Vector2.New(math.max(least, math.min(NAME_PADDING.x * grow, (room - text.x) / 2)), NAME_PADDING.y * grow)
+    back.size = Vector2.New(text.x + 2 * padding.x, field.height + 2 * padding.y)
+    back:DrawRect(NAME_BACK, back.size.y / 2)
+    back:SetPosition(-back.size.x / 2, 0)
+    field:SetPosition(-field.width / 2, padding.y)
+end
+
+--- Where a point of the set stands in the prizes' shot, in pixels of a picture of `size`.
+local function Seen(shot, at, size)
+    local reach = math.tan(math.rad(SHOT_FIELD_OF_VIEW / 2))
+    local seen = shot:InverseTransformPoint(at)
+    local x, y = seen.x / (seen.z * reach * size.x / size.y), seen.y / (seen.z * reach)
+    return Vector2.New((x + 1) / 2 * size.x, (1 - y) / 2 * size.y)
+end
+
+--- Lays the names out in the rows in which the prizes rest, each under its prize. Where the top row's names do not fit
+--- side by side, every second one stands over its prize instead, where nothing else is, so that each has the room of
+--- two; the lower row's have the row above them over their heads, and only their own row's room.
+local function Layout(set, shot, size)
+    local rows = {}
+    for n = 1, #Draw.won do
+        local at = set.transform:Find("Won/prize" .. (n - 1)).position
+        local row
+        for _, other in ipairs(rows) do
+            if math.abs(other.z - at.z) < 0.1 then row = other end
+        end
+        if not row then
+            row = { z = at.z, y = at.y }
+            table.insert(rows, row)
+        end
+        row.y = math.max(row.y, at.y)
+        table.insert(row, { n = n, x = Seen(shot, at, size).x, plate = Draw.names:GetChildAt(n - 1) })
+    end
+    table.sort(rows, function(a, b) return a.y > b.y end)
+    for r, row in ipairs(rows) do
+        table.sort(row, function(a, b) return a.x < b.x end)
+        local crowded = false
+        for k = 2, #row do
+            local left, right = row[k - 1].plate:GetChildAt(1).textSize.x, row[k].plate:GetChildAt(1).textSize.x
+            crowded = crowded or (left + right) / 2 + NAME_GAP > row[k].x - row[k - 1].x
+        end
+        local step = r == 1 and crowded and 2 or 1
+        for k, place in ipairs(row) do
+            place.over = step == 2 and k % 2 == 0
+            local room = math.huge
+            for _, other in pairs { row[k - step] or place, row[k + step] or place } do
+                if other ~= place then
+                    room = math.min(room, math.abs(other.x - place.x) - NAME_GAP)
+                end
+            end
+            Fit(place.plate, room)
+            Draw.over[place.n] = place.over
+        end
+    end
+end
+
+--- Names each prize under it, or over it, once every prize is out of the chest, on a layer under the interface.
 local function ShowNames()
     local corner, size = Scenes.Picture(Gui.Root.Instance.size)
-    if not Draw.names then
-        local layer = Gui.Component.New()
-        layer.name, layer.touchable = "prize names", false
-        local scale = math.min(1, size.x / DESIGN_WIDTH)
-        for _, prize in ipairs(Draw.won) do
-            layer:AddChild(NameOf(prize[2], scale, size.x * NAME_ROOM))
-        end
-        Gui.Root.Instance:AddChildAt(layer, 0)
-        Draw.names = layer
-    end
     local set = Engine.SceneObject.Find(SET)
     local shot = set and set.transform:Find(PRIZES_SHOT)
     if not shot then
         return
     end
-    local reach = math.tan(math.rad(SHOT_FIELD_OF_VIEW / 2))
-    for n = 1, #Draw.won do
-        local prize, name = set.transform:Find("Won/prize" .. (n - 1)), Draw.names:GetChildAt(n - 1)
-        local out = prize and prize.localScale.x > 0.99
-        if out then
-            local at = prize.position
-            local seen = shot:InverseTransformPoint(Vector3.New(at.x, at.y - Draw.won[n][3], at.z))
-            local x, y = seen.x / (seen.z * reach * size.x / size.y), seen.y / (seen.z * reach)
-            name:SetPosition(corner.x + (x + 1) / 2 * size.x, corner.y + (1 - y) / 2 * size.y)
+    local function Out(n)
+        local prize = set.transform:Find("Won/prize" .. (n - 1))
+        return prize and prize.localScale.x > 0.99
+    end
+    if not Draw.names then
+        for n = 1, #Draw.won do
+            if not Out(n) then
+                return
+            end
         end
-        name.visible = out == true
+        local layer = Gui.Component.New()
+        layer.name, layer.touchable = "prize names", false
+        local nameSize = math.max(NAME_LEAST, math.floor(NAME_SIZE * math.min(1, size.x / DESIGN_WIDTH) + 0.5))
+        for _, prize in ipairs(Draw.won) do
+            layer:AddChild(NameOf(prize[2], nameSize))
+        end
+        Gui.Root.Instance:AddChildAt(layer, 0)
+        Draw.names, Draw.over = layer, {}
+        Layout(set, shot, size)
+    end
+    for n = 1, #Draw.won do
+        local at, name = set.transform:Find("Won/prize" .. (n - 1)).position, Draw.names:GetChildAt(n - 1)
+        local over, below = Draw.over[n], Draw.won[n][3]
+        local seen = Seen(shot, Vector3.New(at.x, at.y + (over and below or -below), at.z), size)
+        name:SetPosition(corner.x + seen.x, corner.y + seen.y - (over and name:GetChildAt(0).height or 0))
+        name.visible = true
     end
 end
 
