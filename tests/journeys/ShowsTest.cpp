@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -662,6 +663,18 @@ void ExpectEachPrizeNamedJustUnderIt() {
     }
 }
 
+/// Calls `check` with each name of the draw's prizes on show.
+void ForEachPrizeName(const std::function<void(int, const Engine::Gui::TextField&)>& check) {
+    const auto names = Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("prize names");
+    ASSERT_TRUE(names);
+    for (int n = 0; n < names->ChildCount(); ++n) {
+        const auto plate = std::dynamic_pointer_cast<Engine::Gui::Component>(names->GetChildAt(n));
+        const auto field = std::dynamic_pointer_cast<Engine::Gui::TextField>(plate->GetChildAt(1));
+        ASSERT_TRUE(field) << "prize " << n;
+        check(n, *field);
+    }
+}
+
 // The draw shudders the chest and bursts its lid open, and ten prizes fly out to rest facing the player; a tap while it
 // plays skips to them, and one after draws again, and gives other prizes: each place shows the one that it gave.
 TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
@@ -898,14 +911,9 @@ TEST(Shows, OnATallScreenThePrizesNamesStayReadableAndApart) {
             game.Visit("draw");
             game.RunScript("Draw.Tap() Driver.Frames(15) Draw.Tap() Driver.Frames(5)");
             ExpectEachPrizeNamedJustUnderIt();
-            const auto names = Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("prize names");
-            ASSERT_TRUE(names);
-            for (int n = 0; n < names->ChildCount(); ++n) {
-                const auto plate = std::dynamic_pointer_cast<Engine::Gui::Component>(names->GetChildAt(n));
-                const auto field = std::dynamic_pointer_cast<Engine::Gui::TextField>(plate->GetChildAt(1));
-                ASSERT_TRUE(field) << "prize " << n;
-                EXPECT_GE(field->Format().size, kSmallPrint) << "prize " << n << ": " << field->Text();
-            }
+            ForEachPrizeName([&](int n, const Engine::Gui::TextField& field) {
+                EXPECT_GE(field.Format().size, kSmallPrint) << "prize " << n << ": " << field.Text();
+            });
         }
         EXPECT_EQ(game.TakeProblems(), "");
     }
@@ -937,14 +945,9 @@ TEST(Shows, OnAnUprightPhoneTheLongestPrizesNamesKeepOneLine) {
                                    longest));
         ASSERT_GT(Engine::Screen::Height(), Engine::Screen::Width());
         ExpectEachPrizeNamedJustUnderIt();
-        const auto names = Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("prize names");
-        ASSERT_TRUE(names);
-        for (int n = 0; n < names->ChildCount(); ++n) {
-            const auto plate = std::dynamic_pointer_cast<Engine::Gui::Component>(names->GetChildAt(n));
-            const auto field = std::dynamic_pointer_cast<Engine::Gui::TextField>(plate->GetChildAt(1));
-            ASSERT_TRUE(field) << "prize " << n;
-            EXPECT_LT(field->TextSize().y, 1.8f * field->Format().size) << "prize " << n << ": " << field->Text();
-        }
+        ForEachPrizeName([&](int n, const Engine::Gui::TextField& field) {
+            EXPECT_LT(field.TextSize().y, 1.8f * field.Format().size) << "prize " << n << ": " << field.Text();
+        });
     }
     EXPECT_EQ(game.TakeProblems(), "");
 }
