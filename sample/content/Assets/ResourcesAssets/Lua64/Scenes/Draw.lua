@@ -45,7 +45,8 @@ local function Fit(plate, room)
         field.width = room - 2 * least
     end
     local text = field.textSize
-    local padding = Vector2.New(math.max(least, math.min(NAME_PADDING.x * grow, (room - text.x) / 2)), NAME_PADDING.y * grow)
+    local across = math.max(least, math.min(NAME_PADDING.x * grow, (room - text.x) / 2))
+    local padding = Vector2.New(across, NAME_PADDING.y * grow)
     back.size = Vector2.New(text.x + 2 * padding.x, field.height + 2 * padding.y)
     back:DrawRect(NAME_BACK, back.size.y / 2)
     back:SetPosition(-back.size.x / 2, 0)
