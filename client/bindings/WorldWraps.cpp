@@ -23,10 +23,17 @@ void Register(Binder& lua) {
         .Function("SetMapConfigSuffix", &OuterCityMgrBase::SetMapConfigSuffix)
         .Function("GetCurrentMapConfig", &OuterCityMgrBase::GetCurrentMapConfig)
         .New(Construct<OuterCityMgrBase>)
-        // The scene's own, which scripts read: one set to nil would crash the next entry, or leave a map uncleared.
-        .ReadOnly("outerCityMap", &OuterCityMgrBase::outerCityMap)
-        .ReadOnly("dataMgr", &OuterCityMgrBase::dataMgr)
-        .ReadOnly("visionMgr", &OuterCityMgrBase::visionMgr)
+        // The scene counts on the last two from entering the game on, and makes and clears its own map, so a script
+        // may replace them but not take them away.
+        .Variable(
+            "outerCityMap", [](OuterCityMgrBase& self) { return self.outerCityMap; },
+            [](OuterCityMgrBase& self, OuterCityMap& map) { self.outerCityMap = SharedFrom(&map); })
+        .Variable(
+            "dataMgr", [](OuterCityMgrBase& self) { return self.dataMgr; },
+            [](OuterCityMgrBase& self, Data::WorldDataMgr& data) { self.dataMgr = SharedFrom(&data); })
+        .Variable(
+            "visionMgr", [](OuterCityMgrBase& self) { return self.visionMgr; },
+            [](OuterCityMgrBase& self, WorldVisionMgr& vision) { self.visionMgr = SharedFrom(&vision); })
         .Variable("isDebug", &OuterCityMgrBase::isDebug)
         .Variable("ObjsRootNodeTrans", &OuterCityMgrBase::ObjsRootNodeTrans)
         .Variable("CurCenterTileIdx", &OuterCityMgrBase::CurCenterTileIdx)

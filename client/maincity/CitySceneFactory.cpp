@@ -114,6 +114,8 @@ void CitySceneFactory::SetOutCityEnviromentNode(int area, ZoneCallback callback)
     if (m_waiting[area - 1]) return m_waiting[area - 1]->push_back(std::move(callback));
     const auto callbacks = m_waiting[area - 1] = std::make_shared<std::vector<ZoneCallback>>(1, callback);
 
+    // Scenery that a script destroyed leaves its renderer behind, which would otherwise be held until the city is left.
+    MainCityBuildingRenderManager::Instance().Recycle(std::exchange(item->entityRender, {}), true);
     const auto render = MainCityBuildingRenderManager::Instance().GetAutoRender(item->objName_Path);
     item->entityRender = render;
     const auto arrive = [this, area, item, callbacks](Handle<SceneObject> node) {

@@ -70,18 +70,18 @@ void OuterCityMgr::InitHudNode() {
 }
 
 void OuterCityMgr::CreateTerrain() {
-    if (outerCityMap || !objsRootNodeGObj) return;
-    const auto map = outerCityMap = std::make_shared<OuterCityMap>(dataMgr, visionMgr);
+    if (m_map || !objsRootNodeGObj) return;
+    const auto map = m_map = outerCityMap = std::make_shared<OuterCityMap>(dataMgr, visionMgr);
     map->SetGroundSideTileIds(GROUND_SIDE_TILE_IDS);
     // Also from the middle of the entry.
     Util::TellScripts(LuaEventConst::OUTER_CITY_CAMREA_READY);
-    if (map != outerCityMap) return;
+    if (map != m_map) return;
     visionMgr->outerCityMap = map;
     if (tileMapBinary) return SetUpTerrain();
     m_layersPending = true;
     LoadLayers({this, [this, map](std::shared_ptr<const Data::TileMapDataBinary> layers) {
                     // For a map that has gone since, the next one reads them again.
-                    if (map != outerCityMap) return;
+                    if (map != m_map) return;
                     tileMapBinary = std::move(layers);
                     SetUpTerrain();
                 }});
@@ -90,7 +90,7 @@ void OuterCityMgr::CreateTerrain() {
 void OuterCityMgr::SetUpTerrain() {
     m_layersPending = false;
     objsRootNodeGObj->GetTransform().SetPosition(Vector3(0));
-    outerCityMap->InitMap(tileMapBinary, rootTrn);
+    m_map->InitMap(tileMapBinary, rootTrn);
     if (std::exchange(m_enterWhenSetUp, false)) EnterOver();
 }
 
@@ -234,14 +234,14 @@ void OuterCityMgr::OnLeaveScene() {
 void OuterCityMgr::OnHideScene() {
     MainCityTimelineMgr::Instance().Hold(*this, true);
     // Gone on beneath, a glide would move the camera of the scene above, and tell the scripts of cells there.
-    if (outerCityMap) outerCityMap->HoldMove(true);
+    if (m_map) m_map->HoldMove(true);
     OuterCityMgrBase::OnHideScene();
 }
 
 void OuterCityMgr::OnShowScene() {
     OuterCityMgrBase::OnShowScene();
     // After the map's camera is back, which the story's or the move's then takes.
-    if (outerCityMap) outerCityMap->HoldMove(false);
+    if (m_map) m_map->HoldMove(false);
     MainCityTimelineMgr::Instance().Hold(*this, false);
 }
 

@@ -123,7 +123,7 @@ void OuterCityMgrBase::OnLeaveScene() {
     CommandHub::Instance().ClearCommand();
     if (const auto pool = WorldGObjPool::Instance()) pool->Clear();
     if (const auto root = std::exchange(objsRootNodeGObj, nullptr)) root->Destroy();
-    if (outerCityMap) outerCityMap->ClearMap();
+    if (const auto map = std::exchange(m_map, nullptr)) map->ClearMap();
     outerCityMap = nullptr;
     // After the map, since a jump that is cut short opens the listener.
     if (const auto centre = CameraController::Instance().CenterAudio) {
@@ -143,7 +143,7 @@ bool OuterCityMgrBase::FollowsTheCamera() const {
 void OuterCityMgrBase::Update() {
     // Followed under another scene, the map would stream, and tell the scripts of, the cells under that scene's camera,
     // and show again elsewhere. A copy, since a script that hears of a step may leave the map.
-    if (const auto map = outerCityMap; map && FollowsTheCamera()) {
+    if (const auto map = m_map; map && FollowsTheCamera()) {
         map->Update();
         if (const auto rig = CameraController::Instance().TouchCamera) {
             m_cameraPose = CameraPose{rig->GetTransform().Position(), rig->GetTransform().Rotation(),
@@ -154,7 +154,7 @@ void OuterCityMgrBase::Update() {
 }
 
 void OuterCityMgrBase::LateUpdate() {
-    if (const auto map = outerCityMap; map && FollowsTheCamera()) map->LateUpdate();
+    if (const auto map = m_map; map && FollowsTheCamera()) map->LateUpdate();
 }
 
 Handle<Transform> OuterCityMgrBase::ObjsRootNodeTrans() const {

@@ -47,8 +47,10 @@ public:
     /// Draws the soldiers of the units; it lives on the objects root, so it is empty outside the world map.
     Engine::Handle<SpriteParticleSystemManager> GetSystemManager() const { return systemManager; }
 
-    /// Null outside the world map.
+    /// Null outside the world map. What the scripts' calls reach: they may write another map here (one kept from an
+    /// earlier visit), while the scene sets up, steps and clears the map that it made.
     std::shared_ptr<OuterCityMap> outerCityMap;
+    /// Set on entering the game; a script may replace them.
     std::shared_ptr<Data::WorldDataMgr> dataMgr;
     std::shared_ptr<WorldVisionMgr> visionMgr;
 
@@ -63,6 +65,8 @@ protected:
     /// Only while the map is the scene shown and asked for: the camera then is the map's.
     bool FollowsTheCamera() const;
 
+    /// The map made on this visit, and `outerCityMap` until a script writes another there.
+    std::shared_ptr<OuterCityMap> m_map;
     Engine::Handle<Engine::SceneObject> objsRootNodeGObj;
     Engine::Handle<SpriteParticleSystemManager> systemManager;
     std::shared_ptr<const Data::TileMapDataBinary> tileMapBinary;

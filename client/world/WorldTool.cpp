@@ -89,7 +89,11 @@ bool IsCellPosition(const Vector2& position) {
 }
 
 bool IsCellSquare(const Vector2& centre, float reach) {
-    return IsCellPosition(centre) && IsCellPosition(Vector2(std::abs(centre.x), std::abs(centre.y)) + std::abs(reach));
+    const Vector2 farthest = Vector2(std::abs(centre.x), std::abs(centre.y)) + std::abs(reach);
+    // The index too, which no cell of the square exceeds in size.
+    return IsCellPosition(centre) && IsCellPosition(farthest) &&
+           FitsCellNumber(std::trunc(double{farthest.x}) +
+                          std::trunc(double{farthest.y}) * std::abs(static_cast<double>(numberTilesX)));
 }
 
 Vector2 IdxToGirdPos(int idx) {
@@ -97,7 +101,13 @@ Vector2 IdxToGirdPos(int idx) {
 }
 
 int GridPosToIdx(int gx, int gy) {
-    return static_cast<int>(gx + int64_t{gy} * numberTilesX);
+    const int64_t idx = gx + int64_t{gy} * numberTilesX;
+    // Formed in 32 bits, it would come round onto some cell of the map.
+    if (!FitsCellNumber(static_cast<double>(idx))) {
+        Debug::LogWarningFormat("WorldTool.GridPosToIdx: ({0}, {1}) names no cell", gx, gy);
+        return kNoCell;
+    }
+    return static_cast<int>(idx);
 }
 
 int GridPosToIdx(const Vector2& gridPos) {

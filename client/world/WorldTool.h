@@ -56,7 +56,8 @@ inline const Engine::Vector2 kNoPosition{std::numeric_limits<float>::quiet_NaN()
 
 /// Whether both coordinates of a grid or map position fit a cell number.
 bool IsCellPosition(const Engine::Vector2& position);
-/// Whether every position within `reach` of a centre, along each axis, fits a cell number.
+/// Whether every position within `reach` of a centre, along each axis, and its index, fit a cell number. With a reach
+/// of 0, whether a grid position has an index.
 bool IsCellSquare(const Engine::Vector2& centre, float reach);
 
 Engine::Vector2 IdxToGirdPos(int idx);

@@ -39,6 +39,8 @@ struct TimelineSpan {
         return frame.time >= start && (frame.time < End() || End() >= frame.duration);
     }
     void Reflect(Fields& fields);
+    /// Throws `FormatError` for a start or duration that is no finite number, which would never end or sort.
+    void CheckTimes() const;
 
     double start = 0;
     double duration = 0;
@@ -77,7 +79,8 @@ public:
     /// As authored, or else to the end of the last clip.
     double Duration() const;
     void Reflect(Fields& fields) override;
-    void OnFieldsChanged() override { std::erase(tracks, nullptr); }
+    /// Refuses an authored duration that is no finite number: the timeline would never end.
+    void OnFieldsChanged() override;
 
     std::optional<double> duration;
     std::vector<std::shared_ptr<TimelineTrack>> tracks;

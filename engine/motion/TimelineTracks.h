@@ -25,7 +25,10 @@ public:
         fields("clips", clips);
     }
 
-    void OnFieldsChanged() override { std::ranges::stable_sort(clips, {}, &Clip::start); }
+    void OnFieldsChanged() override {
+        for (const Clip& clip : clips) clip.CheckTimes();
+        std::ranges::stable_sort(clips, {}, &Clip::start);
+    }
 
     std::vector<Clip> clips;
 };

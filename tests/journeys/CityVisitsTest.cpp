@@ -10,6 +10,7 @@
 #include "client/data/records/CityRecords.h"
 #include "client/maincity/CitySceneFactory.h"
 #include "client/maincity/MainCityMgr.h"
+#include "client/maincity/instancing/MainCityBuildingRenderManager.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "engine/graphics/Camera.h"
@@ -82,6 +83,34 @@ TEST(CityVisits, AZoneWhoseSceneryIsOnItsWayCallsBackWhenTheCityIsLeftOrTheZoneC
         Driver.Frames(5)
         assert(table.concat(heard, " ") == "none cleared", table.concat(heard, " ")))");
     EXPECT_EQ(placed->ChildCount(), camps);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
+// A script may destroy the zone's scenery, through the anchor that its callback got, and place the zone again: the
+// scenery is read anew, and the renderer that read the first is given back then, not held until the city is left.
+TEST(CityVisits, AZoneSceneryThatAScriptDestroyedGivesBackItsRendererWhenPlacedAgain) {
+    Driver::Game game(SampleGame(480, 270));
+    game.LogIn();
+    game.Visit("city");
+    const ZoneScenery zone(kRockyScenery);
+    const size_t lent = MainCityBuildingRenderManager::Instance().BusyCount();
+    game.RunScript(R"(
+        local anchors = {}
+        local function place()
+            LuaHelper.RefreshZoneMonster(3, 0, 0, 0, function(anchor) table.insert(anchors, anchor) end)
+            Driver.Until(function() return #anchors > 0 end, "the zone's scenery")
+            return table.remove(anchors)
+        end
+        for _ = 1, 3 do
+            place().sceneObject:Destroy()
+            Driver.Frames(2)
+        end
+        assert(place(), "placed once more"))");
+    EXPECT_EQ(MainCityBuildingRenderManager::Instance().BusyCount(), lent + 1) << "the last scenery's alone";
+    game.RunScript(R"(
+        LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end)
+        Driver.Frames(2))");
+    EXPECT_EQ(MainCityBuildingRenderManager::Instance().BusyCount(), lent);
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

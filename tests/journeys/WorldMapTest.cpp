@@ -476,6 +476,34 @@ TEST_F(WorldMap, AMapWhoseJumpOrLeavingAScriptFailsToHearStillSettlesAndLeaves) 
     EXPECT_FALSE(OuterCityMgr::Instance());
 }
 
+// The scripts may write the map scene's map, world data and vision manager as well as read them, but not take them
+// away: the scene counts on them. A map kept from an earlier visit and written there reaches the scripts' calls, while
+// the scene steps, and on leaving clears, the map that it made.
+TEST_F(WorldMap, TheScenesMapAndDataMayBeReplacedByTheScriptsButNotTakenAway) {
+    Run(R"(Scenes.Go("world")
+           Driver.Until(function() return heard[16][1] end, "the first jump")
+           local scene = GameFramework.OuterCityMgr.Instance
+           scene.outerCityMap, scene.dataMgr, scene.visionMgr = scene.outerCityMap, scene.dataMgr, scene.visionMgr
+           for _, name in ipairs { "outerCityMap", "dataMgr", "visionMgr" } do
+               assert(not pcall(function() scene[name] = nil end), name .. " taken away")
+               assert(scene[name], name)
+           end
+           stale = scene.outerCityMap
+           Scenes.Go("city")
+           Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "city" end, "the city")
+           Scenes.Go("world")
+           Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "world" end, "the map again")
+           GameFramework.OuterCityMgr.Instance.outerCityMap = stale
+           Driver.Frames(30)
+           Forget())");
+    Pan(6);
+    Run(R"(Driver.Frames(30)
+           assert(#heard[50] > 0, "the scene's own map follows the camera")
+           Scenes.Go("city")
+           Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "city" end, "the city"))");
+    EXPECT_FALSE(OuterCityMgr::Instance());
+}
+
 // A story that plays as the map is left ends with it, and tells its end: a script's end that fails leaves the map all
 // the same, rather than the player on the loading screen.
 TEST_F(WorldMap, AMapLeftDuringAStoryWhoseEndAScriptFailsToHearStillLeaves) {

@@ -21,6 +21,7 @@
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/marks/DrawArea.h"
 #include "client/world/marks/DrawLineTool.h"
+#include "client/world/marks/EditMap.h"
 #include "client/world/objects/WorldEffect.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/graphics/Camera.h"
@@ -344,10 +345,24 @@ TEST_F(WorldMarks, ScriptsPutTheCursorAndASquareOfMarksOnAGridPositionOrItsTwoNu
             EXPECT_EQ(cursorCell(), cell) << call;
         }
     }
+    // Nor does one whose index is beyond what a cell number holds, which would come round onto a cell of the map.
+    const std::string overflowing = "Vector2.New(" + std::to_string(1256 + cell) + ", 5965232)";
+    for (const std::string& call : {"ShowHighLightByGPos(" + overflowing + ")", "ShowGrid(" + overflowing + ", 1)"}) {
+        Run("LuaHelper." + call + " Driver.Frames(1)");
+        EXPECT_EQ(cursorCell(), cell) << call;
+    }
     Run("LuaHelper.HideAllHighLight() LuaHelper.ShowMultiGrid(" + x + ", " + y + ", 3) Driver.Frames(1)");
     EXPECT_EQ(PlacementCells(), square);
     Run("LuaHelper.HideAllHighLight() Driver.Frames(1)");
     EXPECT_TRUE(PlacementCells().empty());
+    // A mark is an object of its own for each cell: a square of a side beyond the longest is not marked, nor would
+    // a thousand have been, a million objects.
+    Run("LuaHelper.ShowMultiGrid(" + x + ", " + y + ", " + std::to_string(EditMap::kLongestPlacement + 1) +
+        ") Driver.Frames(1)");
+    EXPECT_TRUE(PlacementCells().empty());
+    EXPECT_NE(m_game.TakeProblems().find("is not marked"), std::string::npos);
+    Run("LuaHelper.ShowMultiGrid(" + x + ", " + y + ", 3) Driver.Frames(1)");
+    EXPECT_EQ(PlacementCells(), square);
 }
 
 TEST_F(WorldMarks, MarksAndEffectsWhoseTemplatesAnswerLateComeWhenTheyDoUnlessLetGoOfFirst) {

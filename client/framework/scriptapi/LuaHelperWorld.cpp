@@ -34,7 +34,7 @@ void GoToIdx(int idx) {
 }
 
 void GoToGridPos(const Engine::Vector2& gPos) {
-    if (!WorldTool::IsCellPosition(gPos)) {
+    if (!WorldTool::IsCellSquare(gPos, 0)) {
         Debug::LogWarningFormat("LuaHelper.GoToGridPos: ({0}, {1}) names no cell; the camera stays", gPos.x, gPos.y);
         return;
     }

@@ -26,7 +26,7 @@ std::shared_ptr<OuterCityMap> Map() {
 /// Whether a grid position from a script names a cell at all: one that is no number, or lies beyond what a cell
 /// number holds, would put the mark on whatever cell its cast gave, so it is refused with a warning.
 bool IsGridPosition(std::string_view call, const Engine::Vector2& pos) {
-    if (WorldTool::IsCellPosition(pos)) return true;
+    if (WorldTool::IsCellSquare(pos, 0)) return true;
     Debug::LogWarningFormat("LuaHelper.{0}: ({1}, {2}) is no grid position; the mark stays as it was", call, pos.x,
                             pos.y);
     return false;

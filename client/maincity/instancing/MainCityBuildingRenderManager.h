@@ -26,6 +26,8 @@ public:
     /// Without `forceDispose` it goes into the pool as it is, building and all.
     void Recycle(Render render, bool forceDispose = false);
     void Clear();
+    /// The renderers lent and not yet given back.
+    size_t BusyCount() const { return m_BusyRender.size(); }
 
 private:
     std::map<Kind, std::function<Render()>> m_MapCreator;

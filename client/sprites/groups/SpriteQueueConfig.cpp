@@ -12,6 +12,11 @@ namespace {
 const ComponentClass<SpriteQueueConfig> kRegistered;
 }  // namespace
 
+SpriteQueueConfig::~SpriteQueueConfig() {
+    // Its follow objects went with its object.
+    if (mSpriteManager) mSpriteManager->RemoveSprites(spriteList);
+}
+
 void SpriteQueue::Reflect(Fields& fields) {
     fields("name", name);
     fields("offset", offset);

@@ -36,6 +36,8 @@ public:
     /// Walkers out when it goes, with its object or a building's scene, go back to the crowd, which would otherwise
     /// keep them standing where they were last until the crowd itself goes.
     void OnDestroy() override { HideSprite(); }
+    /// Also those of a queue whose object was never active, which hears no `OnDestroy`.
+    ~SpriteQueueConfig() override;
 
     std::vector<SpriteQueue> List;
     /// Sprite i follows object i.

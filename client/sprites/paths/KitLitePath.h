@@ -18,6 +18,8 @@ public:
     virtual ~KitLitePathStrategy() = default;
 
     virtual PathPoints CreateNodes(const PathPoints& nodes) const = 0;
+    /// How many points `CreateNodes` makes of so many nodes.
+    virtual size_t SampleCount(size_t nodes) const = 0;
     /// As debug lines, for one frame.
     void DrawPath(const PathPoints& nodes, const Engine::Color& color) const;
 };
@@ -25,6 +27,7 @@ public:
 class LinearStrategy : public KitLitePathStrategy {
 public:
     PathPoints CreateNodes(const PathPoints& nodes) const override { return nodes; }
+    size_t SampleCount(size_t nodes) const override { return nodes; }
 };
 
 /// A spline through every node, closed when the last node is the first.
@@ -34,6 +37,7 @@ public:
     static constexpr int kSamplesPerSegment = 100;
 
     PathPoints CreateNodes(const PathPoints& nodes) const override;
+    size_t SampleCount(size_t nodes) const override { return nodes < 2 ? nodes : (nodes - 1) * kSamplesPerSegment + 1; }
 
 private:
     static PathPoints PathControlPointGenerator(const PathPoints& nodes);
@@ -47,6 +51,8 @@ public:
 
     /// Bakes `m_createNodes` and `m_nodeCount`.
     void CreateNodes();
+    /// The points that `CreateNodes` makes.
+    size_t SampleCount() const { return Strategy().SampleCount(m_nodes.size()); }
     void DrawPath() const;
     void Reflect(Engine::Fields& fields) override;
 

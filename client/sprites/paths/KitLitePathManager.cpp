@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "client/framework/boot/Debug.h"
 #include "client/resources/manager/PathConverterManager.h"
 #include "client/sprites/SpriteContent.h"
@@ -37,7 +39,16 @@ void KitLitePathManager::AddEnabled(const std::vector<Handle<KitLitePath>>& path
 }
 
 void KitLitePathManager::AddPath(const std::string& name, Handle<KitLitePath> path) {
-    if (path && m_paths.try_emplace(name, path).second && path->m_createNodes.empty()) path->CreateNodes();
+    if (!path || !m_paths.try_emplace(name, path).second || !path->m_createNodes.empty()) return;
+    const size_t samples = path->SampleCount();
+    if (samples > kMostSamples - m_samples) {
+        return Debug::LogError(
+            fmt::format("path {}: its {} samples are not made, as the paths of one template make "
+                        "at most {}",
+                        name, samples, kMostSamples));
+    }
+    m_samples += samples;
+    path->CreateNodes();
 }
 
 void KitLitePathManager::Dispose() {

@@ -14,6 +14,9 @@ namespace GameFramework {
 class KitLitePathManager {
 public:
     static constexpr int linePointCount = CatmullRomStrategy::kSamplesPerSegment;
+    /// The samples that one manager's paths make at most: a city's template makes some ten thousand, and a hundred to
+    /// each pair of a spline's nodes would let a small template ask for gigabytes. A path beyond them makes none.
+    static constexpr size_t kMostSamples = size_t{1} << 21;
 
     /// The paths on the root of a template, whose instance goes under `parent`. Resource 0 is the city's own. They are
     /// there at once, or once another read has loaded the template's bundle.
@@ -49,6 +52,8 @@ private:
     const KitLitePath* Find(std::string_view name) const;
 
     std::unordered_map<std::string, Engine::Handle<KitLitePath>> m_paths;
+    /// Made by the paths that this manager baked.
+    size_t m_samples = 0;
     bool m_loading = false;
     /// The template's read, which ends with the manager.
     Engine::Lifetime m_reads;

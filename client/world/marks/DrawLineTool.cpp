@@ -144,6 +144,8 @@ void DrawLineTool::ReBuildMesh() {
 }
 
 std::optional<LineInfo> DrawLineTool::ViewClip(LineInfo line) const {
+    // An end that is no number or endless lies nowhere, and its quad would give the mesh of every route such bounds.
+    if (!Math::IsFinite(V2ToV3(line.startPos)) || !Math::IsFinite(V2ToV3(line.endPos))) return std::nullopt;
     const Vector2 start = line.startPos, way = line.endPos - start;
     float lower = 0, upper = 1;
     for (const int axis : {0, 1}) {

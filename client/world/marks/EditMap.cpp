@@ -119,6 +119,11 @@ void EditMap::CreateHTile(int curIndex, const std::vector<GridData>& entries) {
     for (const GridData& entry : entries) {
         if (entry.type != EDIT_TYPE::None) {
             m_curData = entry;
+            if (entry.num > kLongestPlacement) {
+                Log::Error("A placement of side {} is not marked: its side is at most {}", entry.num,
+                           kLongestPlacement);
+                continue;
+            }
             CreateHTObj(WorldTool::CreateArea(curIndex, entry.num, false));
         } else if (m_myMark) {
             m_myMark->SetShow(true);

@@ -16,6 +16,10 @@ namespace GameFramework {
 /// malformed one throws before anything has changed.
 class EditMap {
 public:
+    /// The longest side of a placement that is marked: a mark is an object for each cell, and a script's side of a
+    /// thousand would make a million of them. A placement is a few cells long.
+    static constexpr int kLongestPlacement = 64;
+
     explicit EditMap(Engine::Handle<Engine::Transform> parent);
     /// Destroys every mark. Later calls find none and make none.
     void DestoryEditMap();

@@ -300,6 +300,27 @@ TEST_F(BattleGroundTest, CamerasDescribedAtTheClientsOwnObjectsAreGivenBackAsThe
     EXPECT_FALSE(camera->Orthographic());
 }
 
+// Every shot camera draws the whole battle in each frame until it is cleared, and its path may make a chain of objects:
+// a description of many would stall the battle for good. Past the most that a battle configures, the rest is logged and
+// left out.
+TEST_F(BattleGroundTest, ABattleConfiguresAtMostItsMostShotCameras) {
+    auto settings = std::make_shared<Data::SceneDataSettings>(Data::SceneDataSettings::ForExport("Shots"));
+    for (size_t shot = 0; shot < kMostShots + 5; ++shot)
+        settings->listSubCameraData.push_back(CameraAt(fmt::format("[Camera]/Shot{}", shot), "BattleShot", 0));
+    const Testing::LogCapture log;
+    SubCameraNodeImport shots(std::string(BattleSceneImport::kShotTag));
+    bool done = false;
+    shots.Import(settings, [&] { done = true; });
+    EXPECT_TRUE(done);
+    const Handle<SceneObject> cameras = Engine::Scene::Find("[Camera]");
+    ASSERT_TRUE(cameras);
+    EXPECT_EQ(cameras->GetTransform().ChildCount(), static_cast<int>(kMostShots));
+    EXPECT_EQ(log.Count("shot cameras"), 1);
+    shots.Clear();
+    client.Frames(1);
+    EXPECT_FALSE(Engine::Scene::Find("[Camera]/Shot0"));
+}
+
 // A description from elsewhere holds numbers that are no number or endless: an object placed at one, or a camera put
 // there or given clip planes that hold no depth, would draw nothing, and the camera would hand every picking ray and
 // the battle's screen positions infinities. Such a placement, and each such part of a camera, is told and not applied.

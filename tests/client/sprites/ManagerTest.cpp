@@ -235,5 +235,22 @@ TEST_F(QueueTest, AQueueThatGoesWithItsObjectTakesItsWalkersOutOfTheCrowd) {
     EXPECT_EQ(first->ptSystemNode, nullptr);
 }
 
+// A queue may be shown on an object that is not active yet, as a building's scene may be before it is placed: its
+// walkers wait out of sight. Destroyed before it was ever active, it hands them back all the same.
+TEST_F(QueueTest, AQueueShownOnAnObjectNeverActiveHandsBackItsWalkersWhenItGoes) {
+    const auto asleep = SceneObject::Create("asleep");
+    asleep->SetActive(false);
+    const auto waiting = asleep->AddComponent<SpriteQueueConfig>();
+    waiting->List = queue->List;
+    waiting->InitSpriteAnimation(manager, creator);
+    waiting->ShowSprite();
+    ASSERT_EQ(creator->ParticleCount(), 3);
+    const std::shared_ptr<AnimSprite> first = waiting->spriteList.front();
+    asleep->Destroy();
+    client.Frames(2);
+    EXPECT_EQ(creator->ParticleCount(), 0);
+    EXPECT_EQ(first->ptSystemNode, nullptr);
+}
+
 }  // namespace
 }  // namespace GameFramework

@@ -97,4 +97,23 @@ TEST(PathStore, AnObjectMovedAlongAPathKeepsItsSpeedAndArrives) {
     }
 }
 
+// A spline's samples are made as its template is read, a hundred to each pair of nodes, so a template of few bytes
+// could ask for gigabytes. A manager makes so many samples at most: a path beyond them serves none, and its nodes
+// still.
+TEST(PathStore, ATemplateMakesABoundedNumberOfSamples) {
+    Testing::TestClient client;
+    const Testing::LogCapture log;
+    const size_t nodes = KitLitePathManager::kMostSamples / KitLitePathManager::linePointCount + 2;
+    PathPoints many(nodes);
+    for (size_t node = 0; node < nodes; ++node) many[node] = Vector3(static_cast<float>(node), 0, 0);
+    const KitLitePathManager paths(
+        {MakePath("short", {{0, 0, 0}, {1, 0, 0}}), MakePath("long", many), MakePath("after", {{0, 0, 0}, {2, 0, 0}})});
+    EXPECT_EQ(paths.GetPath("short").size(), 101u);
+    EXPECT_TRUE(paths.GetPath("long").empty());
+    EXPECT_TRUE(paths.SubPathByNode("long", 0, 1, false).empty());
+    EXPECT_EQ(paths.GetNode("long", 7), Vector3(7, 0, 0));
+    EXPECT_EQ(paths.GetPath("after").size(), 101u);
+    EXPECT_EQ(log.Count("samples are not made"), 1);
+}
+
 }  // namespace

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "client/world/marks/DrawLineTool.h"
@@ -58,6 +61,24 @@ TEST_F(RouteLines, ALineIsCutAtTheWindowAndItsPatternKeepsItsPlace) {
     EXPECT_NEAR(mesh.uvs[0][2].y, 40 / 0.2f, 0.01f);
     EXPECT_FLOAT_EQ(mesh.positions[4].z, -10);
     EXPECT_FLOAT_EQ(mesh.positions[6].z, 0);
+}
+
+// A script's route whose end is no number or endless has no place to be drawn. Its quad would give the one mesh of all
+// routes bounds that are no number, and the camera would then cull every route; it is given its id and drawn nowhere.
+TEST_F(RouteLines, ALineWhoseEndsAreNoFiniteNumberIsNotDrawnAndTheOthersAre) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const Vector2 bad : {Vector2(nan, 0), Vector2(0, nan), Vector2(inf, 0), Vector2(0, -inf)}) {
+        m_routes->Clear();
+        const uint32_t odd = m_routes->AddLine({0, bad, Vector2(1, 1), Color(1, 1, 1, 1), 1, true});
+        m_routes->AddLine({0, Vector2(1, 1), bad, Color(1, 1, 1, 1)});
+        m_routes->AddLine({0, Vector2(-1, 2), Vector2(1, 2), Color(1, 1, 1, 1)});
+        const MeshData& mesh = Drawn();
+        ASSERT_EQ(mesh.positions.size(), 4u) << bad.x << ", " << bad.y;
+        const Bounds& bounds = m_routes->LinesMesh().LocalBounds();
+        EXPECT_TRUE(std::isfinite(bounds.Min().x) && std::isfinite(bounds.Max().z)) << bad.x << ", " << bad.y;
+        m_routes->DelLine(odd);
+        EXPECT_EQ(Drawn().positions.size(), 4u);
+    }
 }
 
 }  // namespace

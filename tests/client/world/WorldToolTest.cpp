@@ -59,6 +59,24 @@ TEST(WorldTool, PositionsThatNameNoCellAreRefused) {
     EXPECT_EQ(WorldPosToIdx({-3e9f, 0, 3e9f}), 0);
 }
 
+// Each coordinate of a script's grid position may fit a cell number while the index that they make does not: formed in
+// 32 bits, it would come round onto a cell of the map, which a mark or a jump would then show. Such a position names no
+// cell, in both forms; one beyond the map whose index fits goes on as the arithmetic has it.
+TEST(WorldTool, AGridPositionWhoseIndexNoCellNumberHoldsNamesNoCell) {
+    const Testing::LogCapture log;
+    // 1256 + 5,965,232 x 720 is 2^32 + 1000.
+    EXPECT_EQ(GridPosToIdx(1256, 5'965'232), -1);
+    EXPECT_EQ(GridPosToIdx(Vector2(1256, 5'965'232)), -1);
+    EXPECT_EQ(GridPosToIdx(Vector2(-1256, -5'965'232)), -1);
+    EXPECT_TRUE(CreateArea(Vector2(1256, 5'965'232), 1, false).empty());
+    EXPECT_TRUE(CreateArea(Vector2(719, 2'982'615), 3, false).empty()) << "its far cells";
+    EXPECT_FALSE(IsCellSquare(Vector2(719, 2'982'614), 2));
+    EXPECT_EQ(GridPosToIdx(719, 2'982'615), 2'147'483'519);
+    EXPECT_EQ(GridPosToIdx(Vector2(-5, 0)), -5);
+    EXPECT_EQ(CreateArea(Vector2(719, 2'982'614), 1, false).size(), 1u);
+    EXPECT_GE(log.Count("names no cell"), 2);
+}
+
 // Outside the world map a jump only names its cell and asks the scripts to go there, which shows what it took.
 TEST(WorldTool, AJumpOrTestMarchesRoundNoCellLeaveEverythingAsItWas) {
     Testing::TestClient client;

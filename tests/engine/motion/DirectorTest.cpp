@@ -1,5 +1,7 @@
 #include <limits>
 
+#include "engine/assets/DataAsset.h"
+#include "engine/base/ByteReader.h"
 #include "engine/graphics/Camera.h"
 #include "engine/motion/CameraBrain.h"
 #include "engine/motion/Director.h"
@@ -206,6 +208,34 @@ TEST_F(DirectorTest, ClipsAndShotsListedOutOfOrderPlayAtTheirStarts) {
     for (const auto& [x, cameraX] : {std::pair{1, 5}, {2, 10}, {3, 10}, {4, 10}, {7, 15}, {10, 20}}) {
         EXPECT_EQ(After(1), x);
         EXPECT_EQ(camera->GetTransform().Position().x, cameraX) << director->GetTime();
+    }
+}
+
+// A timeline that lasted forever would never end, so its player's completion would never come and what waits for it
+// would wait for good; a clip's endless or missing time would do the same, or sort the track into no order. Such a
+// file is refused as it is read, as an animation of such a length is.
+TEST(TimelineFile, TimesThatAreNoFiniteNumberAreRefused) {
+    struct NoReferences : ReferenceResolver {
+        // Tracks are written in place, as a packed timeline has them.
+        std::shared_ptr<Object> ResolveAsset(const Value& track, const std::type_info&) override {
+            return DataAsset::From(track, *this);
+        }
+        Handle<SceneObject> ResolveObject(const Value&) override { return nullptr; }
+    } resolver;
+    const auto read = [&resolver](Value duration, Value start, Value length) {
+        const Value::Record clip{{"start", start}, {"duration", length}};
+        const Value::Record track{{"class", "ActivationTrack"}, {"clips", Value::List{Value(clip)}}};
+        return std::dynamic_pointer_cast<Timeline>(DataAsset::From(
+            Value::Record{{"duration", duration}, {"tracks", Value::List{Value(track)}}}, resolver, "Timeline"));
+    };
+    EXPECT_EQ(read(6.0, 1.0, 2.0)->Duration(), 6);
+    EXPECT_EQ(read(Value(), 1.0, 2.0)->Duration(), 3);
+    EXPECT_EQ(read(-1.0, 1.0, 2.0)->Duration(), 0);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double bad : {inf, -inf, nan}) {
+        EXPECT_THROW(read(bad, 1.0, 2.0), FormatError) << bad;
+        EXPECT_THROW(read(6.0, bad, 2.0), FormatError) << bad;
+        EXPECT_THROW(read(6.0, 1.0, bad), FormatError) << bad;
     }
 }
 

@@ -190,6 +190,13 @@ void SubCameraNodeImport::Import(const std::shared_ptr<const Data::SceneDataSett
     if (settings) {
         for (const Data::SceneCameraData& data : settings->listSubCameraData) {
             if (data.tag != m_CameraTag) continue;
+            if (m_ListGOCamera.size() == kMostShots) {
+                Debug::LogError(
+                    fmt::format("battle {}: only its first {} shot cameras are configured, as a battle "
+                                "configures at most {}",
+                                settings->sceneName, kMostShots, kMostShots));
+                break;
+            }
             ImportedCamera camera = ImportedCamera::Import(data);
             if (camera.Camera()) m_ListGOCamera.push_back(camera);
         }

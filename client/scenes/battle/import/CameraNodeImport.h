@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace GameFramework {
 namespace Data {
 struct SceneCameraData;
 }
+
+/// How many shot cameras a battle configures: a battle has a handful, each draws the whole battle in every frame, and
+/// its path may make a chain of objects.
+inline constexpr size_t kMostShots = 64;
 
 /// A camera that an import found or made at a description's node path and configured, and what giving it back takes
 /// away: the nodes made for it, or, at an object that the scene had already (a description may name the client's own
@@ -50,7 +55,8 @@ private:
     ImportedCamera m_TargetCamera;
 };
 
-/// The shot cameras: every described camera with the importer's tag. `Clear` gives them back: the ones it made go.
+/// The shot cameras: every described camera with the importer's tag, up to `kMostShots`. `Clear` gives them back: the
+/// ones it made go.
 class SubCameraNodeImport : public ISceneNodeImport {
 public:
     explicit SubCameraNodeImport(std::string cameraTag) : m_CameraTag(std::move(cameraTag)) {}
