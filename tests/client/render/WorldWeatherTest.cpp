@@ -273,6 +273,71 @@ TEST_F(WorldWeather, ACloudShadowWhoseMaterialArrivesAfterItsStopStillGoes) {
     EXPECT_FALSE(quad);
 }
 
+// The quad stands 16 short of the far plane, ahead of the camera and at the height of the clouds, whatever the
+// camera's own height; its shadow factor darkens by what the shadow's colour lacks of white.
+TEST_F(WorldWeather, ACloudShadowLiesAtItsHeightAheadOfTheCameraAndDarkensByWhatItsColourLacks) {
+    const auto eye = SceneObject::Create("eye")->AddComponent<Camera>();
+    eye->Owner().SetTag(std::string(Camera::kMainTag));
+    eye->SetFarClip(100);
+    eye->GetTransform().SetPosition({5, 40, 0});
+    CameraController::Instance().InitController();
+    const auto quad = SceneObject::Create("cloud");
+    quad->SetActive(false);
+    const auto renderer = quad->AddComponent<MeshRenderer>();
+    renderer->SetSharedMesh(Mesh::Quad());
+    renderer->SetSharedMaterial(Material::Create("Engine/Unlit"));
+    const auto shadow = quad->AddComponent<ScreenSpaceCloudShadow>();
+    shadow->shadowColor = Color(0.2f, 0.4f, 0.6f, 0);
+    shadow->shadowIntensity = 0.5f;
+    quad->SetActive(true);
+    const Vector4 factor = renderer->SharedMaterial()->GetVector("_ShadowFactor");
+    EXPECT_NEAR(factor.x, 0.4f, 1e-6f);
+    EXPECT_NEAR(factor.y, 0.3f, 1e-6f);
+    EXPECT_NEAR(factor.z, 0.2f, 1e-6f);
+    EXPECT_EQ(factor.w, 1);
+    shadow->RenderObject();
+    const Vector3 at = quad->GetTransform().Position();
+    EXPECT_NEAR(at.x, 5, 1e-4f);
+    EXPECT_NEAR(at.y, shadow->posY, 1e-4f);
+    EXPECT_NEAR(at.z, 100 - shadow->dis, 1e-4f);
+}
+
+// A rain's curves run from the moment that its object shows, each time it does; the thunder's flash is its colour
+// scaled by its curve, every channel alike.
+TEST_F(WorldWeather, RainCurvesStartAgainWhenTheirObjectShowsAndThunderTakesItsColour) {
+    const auto ground = SceneObject::Create("ground");
+    const auto renderer = ground->AddComponent<MeshRenderer>();
+    renderer->SetSharedMesh(Mesh::Quad());
+    renderer->SetSharedMaterial(Material::Create("Engine/Unlit"));
+    const auto rain = ground->AddComponent<RainController>();
+    rain->rainCurve = Curve::Linear(0, 0, 10, 1);
+    rain->thunderCurve = Curve::Linear(0, 0.5f, 10, 0.5f);
+    rain->lightingColor = Color(1, 0.5f, 0, 1);
+    Seconds(2);
+    const auto material = renderer->OwnMaterial();
+    EXPECT_NEAR(material->GetFloat("_RainIntensity"), 0.2f, 0.02f);
+    const Color flash = material->GetColor("_ThunderLighting");
+    EXPECT_NEAR(flash.r, 0.5f, 1e-6f);
+    EXPECT_NEAR(flash.g, 0.25f, 1e-6f);
+    EXPECT_NEAR(flash.b, 0, 1e-6f);
+    EXPECT_NEAR(flash.a, 0.5f, 1e-6f);
+    ground->SetActive(false);
+    ground->SetActive(true);
+    Seconds(0.5);
+    EXPECT_NEAR(material->GetFloat("_RainIntensity"), 0.05f, 0.02f) << "from the start again";
+}
+
+TEST_F(WorldWeather, ATintLiesOnStepsOfAByte) {
+    const Handle<WeatherSystem> system = WeatherSystem::CreateForGame();
+    BrightnessManager& brightness = *system->Brightness();
+    const Color asked(0.5f, 0.3f, 0.7f, 1);
+    brightness.SetBrightness(asked);
+    Seconds(5.1);
+    const Color reached = brightness.Component()->CurrentColor();
+    EXPECT_EQ(reached, Color(asked.ToColor32()));
+    EXPECT_NE(reached.r, asked.r);
+}
+
 TEST(WorldWeatherInTheGame, ItShowsOnlyWhileTheWorldMapDoes) {
     Testing::TestClient client;
     client.EnterGame();
