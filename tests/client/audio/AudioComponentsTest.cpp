@@ -158,6 +158,60 @@ TEST_F(ComponentsTest, AListenerFollowsItsReferenceInOnePlane) {
     }
 }
 
+// A listener with fixed axes keeps the world's: the direction that it names, and up, however its object stood when it
+// came to life or turns since. One without keeps the axes that its object had then.
+TEST_F(ComponentsTest, AFixedListenerKeepsTheWorldsAxesAndAFreeOneThoseItStartedWith) {
+    using enum ForwardDirection;
+    const struct {
+        bool fixed;
+        ForwardDirection direction;
+        Vector3 forward;
+    } cases[] = {
+        {true, Left, {-1, 0, 0}},
+        {true, Right, {1, 0, 0}},
+        {true, Backward, {0, 0, -1}},
+        {false, Left, {}},
+    };
+    for (const auto& test : cases) {
+        const auto listener = Spawn<AudioListener3D>([&](auto& made) {
+            made.FollowCameraForward = made.FollowCameraUpward = false;
+            made.ForwardDirection = test.direction;
+            made.FixRotation = test.fixed;
+            made.GetTransform().SetEulerAngles({0, 90, 90});
+        });
+        m_client.Frames(1);
+        const Engine::Transform& own = listener->GetTransform();
+        const Vector3 forward = test.fixed ? test.forward : own.Forward();
+        const Vector3 up = test.fixed ? Engine::Math::kUp : own.Up();
+        listener->GetTransform().SetEulerAngles({30, 200, 40});
+        EXPECT_TRUE(Testing::Near(listener->GetForward(), forward)) << &test - cases;
+        EXPECT_TRUE(Testing::Near(listener->GetUp(), up)) << &test - cases;
+    }
+}
+
+// An effect that is switched off stops what it asked to stop before it posts its disable events, so that one of them
+// may start the same sound again. An emitter fades out over its own time.
+TEST_F(ComponentsTest, SwitchedOffAnEffectStopsBeforeItPostsAndAnEmitterFadesOverItsTime) {
+    const auto effect = Spawn<EffectSound>([](EffectSound& made) {
+        made.EnableEvents = {Ref<AudioEventRefExt>("Hum")};
+        made.EnableEvents[0].StopOnDisable = true;
+        made.EnableEvents[0].FadeOutTime = 0;
+        made.DisableEvents = {Ref("Hum")};
+    });
+    m_client.Frames(1);
+    ASSERT_EQ(Playing("Hum"), 1);
+    effect->SetEnabled(false);
+    m_client.Frames(1);
+    EXPECT_EQ(Playing("Hum"), 1) << "the disable event's own";
+
+    const auto bell = SpawnBell({}, [](EmitterSound& emitter) { emitter.FadeOutTime = 0.5f; });
+    ASSERT_TRUE(Settled().Has(kBell));
+    bell->SetEnabled(false);
+    Listen(0.25);
+    EXPECT_TRUE(Listen(0.1).Has(kBell)) << "half way through its fade";
+    EXPECT_FALSE(Settled().Has(kBell));
+}
+
 TEST_F(ComponentsTest, PositionsAreSentAtTheChosenRate) {
     struct Counter : AudioEmitter3D {
         void SetObjectPosition() override { ++sent; }
