@@ -8,6 +8,7 @@
 #include "client/audio/components/EffectSound.h"
 #include "client/audio/components/EmitterSound.h"
 #include "engine/assets/LoaderThreads.h"
+#include "engine/base/Random.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Fields.h"
@@ -302,6 +303,24 @@ TEST_F(ComponentsTest, APeriodicEmitterKeepsToOneLoop) {
     ticker->SetEnabled(true);
     m_client.Frames(40);
     EXPECT_EQ(Playing("Hum"), 1);
+}
+
+// A periodic emitter waits a time drawn from its whole range between posts, its longest one included.
+TEST_F(ComponentsTest, APeriodicEmitterWaitsATimeDrawnFromItsRange) {
+    Engine::Random::SetSource([] { return 1.0; });
+    SpawnBell({}, [](auto& emitter) {
+        emitter.AudioEvents = {Ref("Hum")};
+        emitter.PlayMode = EventPlayMode::PeriodTrigger;
+        emitter.MinInterval = 1;
+        emitter.MaxInterval = 3;
+    });
+    m_client.Frames(10);
+    EXPECT_EQ(Playing("Hum"), 1);
+    m_client.Frames(70);
+    EXPECT_EQ(Playing("Hum"), 1) << "two seconds and a bit later";
+    m_client.Frames(20);
+    EXPECT_EQ(Playing("Hum"), 2);
+    Engine::Random::SetSource(nullptr);
 }
 
 TEST_F(ComponentsTest, AnEmitterOutOfSightPausesAndCanStillBeStopped) {
@@ -604,6 +623,29 @@ TEST_F(ComponentsTest, SettersUndoWhatTheyDid) {
     Settled();
     EXPECT_EQ(AudioManager::GetState("Mood"), "B");
     EXPECT_TRUE(Sound().IsBankLoaded("Outer"));
+}
+
+// A state setter that is switched off resets its flagged states first and then sets its off-states, which have the
+// last word.
+TEST_F(ComponentsTest, AStateSetterSetsItsOffStatesAfterItsResets) {
+    Initialize();
+    AudioManager::SetState("Mood", "A");
+    const AudioObject object = Spawn<SetState>([](SetState& setter) {
+                                   setter.OnStates = {Ref<StateRefExt>("B", "Mood")};
+                                   setter.OffStates = {Ref<StateRef>("B", "Mood")};
+                               })->Owner();
+    m_client.Frames(1);
+    ASSERT_EQ(AudioManager::GetState("Mood"), "B");
+    object->SetActive(false);
+    EXPECT_EQ(AudioManager::GetState("Mood"), "B") << "back to A, then the off-state";
+}
+
+// A music switch posts its trigger on its source, over what plays there.
+TEST_F(ComponentsTest, AMusicSwitchPostsItsTriggerOnItsSource) {
+    const auto drone = Spawn<EmitterSound>([](EmitterSound& emitter) { emitter.AudioEvents = {Ref("Drone")}; });
+    ASSERT_TRUE(Settled().Has(kDrone));
+    drone->Owner().AddComponent<MusicSwitch>()->OnTrigger = Ref<TriggerRef>("Flourish");
+    EXPECT_TRUE(Settled().Has(kFlourish));
 }
 
 // A loader disabled before its background load has been reported gives its bank back at once; a bank may also fail.

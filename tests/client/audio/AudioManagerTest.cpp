@@ -644,13 +644,7 @@ TEST_F(AudioTest, ASubtitledVoicesCallbacksStayWithTheGameThatPlayedIt) {
 // A trigger goes to the object that it names, registered as an emitter or not; only without one does it go to the
 // global emitter, whose music then takes the flourish.
 TEST_F(AudioTest, ATriggerGoesToTheObjectItNamesAndWithoutOneToTheGlobalEmitter) {
-    constexpr int kDrone = 1100, kFlourish = 1300;
-    SoundBank bank;
-    Testing::AddTone(bank, "Drone", kDrone, 1, true).stingers = {{"Flourish", 1}};
-    bank.clips.emplace_back().file = Testing::ToneFile(kFlourish, 1);
-    Ship("Stingers.bnk", bank.Write());
     Initialize();
-    AudioManager::LoadBank("Stingers");
     AudioManager::PlaySound("Drone");
     ASSERT_TRUE(Settled().Has(kDrone));
     AudioManager::PostTrigger("Flourish", Engine::SceneObject::Create("Bystander"));
