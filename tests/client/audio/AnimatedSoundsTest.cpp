@@ -174,6 +174,29 @@ TEST_F(AnimatedSoundsTest, AClipThatStartsAndStopsOneSoundGetsBothOnceWhateverSh
     EXPECT_EQ(Playing("Hum"), 0) << "the loop is stopped where the clip says";
 }
 
+// The player's animation plays the player's variant of a sound, and its stop stops that variant.
+TEST_F(AnimatedSoundsTest, ThePlayersStopEndsThePlayersVariant) {
+    const auto sound = Spawn<AnimationSound>({});
+    sound->SetUnderPlayerControl(true);
+    m_client.Frames(1);
+    sound->PlaySound(Value::Record{{"text", "Tick"}, {"integer", 0}});
+    ASSERT_EQ(Playing("Tick_PC"), 1);
+    sound->StopSound("Tick");
+    Listen(0.25);
+    EXPECT_EQ(Playing("Tick_PC"), 0);
+}
+
+// A timeline's emitter stops what plays on its object when it is switched off, whatever its template says.
+TEST_F(AnimatedSoundsTest, ATimelinesEmitterStopsItsSoundsWhenSwitchedOff) {
+    const auto timeline = Spawn<TimelineSound>([](TimelineSound& made) { made.StopOnDestroy = false; });
+    m_client.Frames(1);
+    AudioManager::PlaySound("Hum", timeline->Owner());
+    ASSERT_EQ(Playing("Hum"), 1);
+    timeline->SetEnabled(false);
+    Settled();
+    EXPECT_EQ(Playing("Hum"), 0);
+}
+
 TEST_F(AnimatedSoundsTest, ATimelineClipPausedMidwayStartsOnceAndEndsOnce) {
     const auto clip = std::make_shared<SoundTimelineClip>();
     clip->StartEvents = {StoppedAtTheEnd("Hum")};

@@ -444,8 +444,8 @@ TEST_F(CityWeather, TheEffectTurnsTheShortWayBetweenItsPosesAsTheZoomMoves) {
 }
 
 // Rain and thunder draw as many particles as the device's quality affords: at a strength of one half, the quality's
-// own factor. The sky flashes only while the thunder's second system has a bolt alive.
-TEST_F(CityWeather, RainAndThunderTakeTheirQualitysBudgetAndTheSecondBoltLights) {
+// own factor. The sky flashes only while the thunder's second system has a bolt alive; clear weather puts it away.
+TEST_F(CityWeather, RainAndThunderTakeTheirQualitysBudgetTheSecondBoltLightsAndClearSkiesEndThem) {
     const Handle<SceneObject> eye = SceneObject::Create("eye");
     eye->AddComponent<Camera>();
     eye->SetTag(std::string(Camera::kMainTag));
@@ -484,6 +484,9 @@ TEST_F(CityWeather, RainAndThunderTakeTheirQualitysBudgetAndTheSecondBoltLights)
     bolt->SetParticles({&alive, 1});
     Scene::Step(0.1);
     EXPECT_EQ(Shader::Globals().GetFloat("_LightningBool"), 1) << "a bolt";
+    weather->changeWeatherByType(WeatherType::Nothing, 0.5f);
+    Scene::Step(0.1);
+    EXPECT_FALSE(weather->thunderEffect->ActiveSelf()) << "the storm is over";
 }
 
 // Snow weighs its record by twice its strength, rain by the wetness of the ground, not by how hard it falls.
