@@ -653,6 +653,25 @@ TEST_F(AudioTest, ATriggerGoesToTheObjectItNamesAndWithoutOneToTheGlobalEmitter)
     EXPECT_TRUE(Settled().Has(kFlourish));
 }
 
+// A parameter set on an emitter holds there; set on any other object it is set for all.
+TEST_F(AudioTest, AParameterOnAnEmitterHoldsThereAndOnAnyOtherObjectEverywhere) {
+    Initialize();
+    const auto emitter = Spawn<Components::AudioEmitter3D>({});
+    m_client.Frames(1);
+    const struct {
+        AudioObject setOn, playedOn;
+        float level;
+    } cases[] = {{emitter->Owner(), emitter->Owner(), 0.5f},
+                 {emitter->Owner(), nullptr, 1},
+                 {Engine::SceneObject::Create("Bystander"), nullptr, 0.5f}};
+    for (const auto& each : cases) {
+        AudioManager::SetRTPCValue("Force", 0.5f, each.setOn);
+        AudioManager::PlaySound("Tick", each.playedOn);
+        EXPECT_NEAR(Listen(0.2).Level(kTick), each.level, 0.06) << &each - cases;
+        Sound().StopAll();
+    }
+}
+
 // The flags of a list are added up, as the scripts' numbers are: one listed twice asks for neither end nor markers.
 TEST_F(AudioTest, AListOfCallbackFlagsIsAddedUp) {
     using Type = Engine::SoundCallbackType;

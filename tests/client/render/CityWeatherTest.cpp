@@ -624,16 +624,18 @@ TEST(CityWeatherInTheGame, AStateThatTheBanksLackIsToldOnceAndTakenOnceABankHasI
 }
 
 // A change of weather stops the ambience of the weather that it leaves before the state changes: the stop's own sound
-// is the leaving weather's. The ambience hears the time of day itself, not the light that it gives.
+// is the leaving weather's. The ambience hears the time of day itself, not the light that it gives, and snow twice its
+// strength.
 TEST(CityWeatherInTheGame, TheAmbienceStopsInTheWeatherItLeavesAndHearsTheTimeOfDay) {
     Settings::Set("sound.output", "capture");
     Testing::TestClient client;
-    constexpr int kLeaving = 500, kArriving = 700, kAmbience = 440;
+    constexpr int kLeaving = 500, kArriving = 700, kAmbience = 440, kSnowfall = 900;
     SoundBank weather;
     weather.groups = {{"City_Weather", false, {"Normal", "Rain", "Snow"}}};
-    weather.parameters = {{"Day_Night", 0}};
+    weather.parameters = {{"Day_Night", 0}, {"Snow_Intensity", 0}};
     Testing::AddTone(weather, "Ambience_City_Weather_Play", kAmbience, 1, true).controls = {
         {"Day_Night", {}, {{0, 0}, {2, 1}}}};
+    Testing::AddTone(weather, "Snowfall", kSnowfall, 1, true).controls = {{"Snow_Intensity", {}, {{0, 0}, {2, 1}}}};
     SoundBank::Sound& stop = Testing::AddTone(weather, "Ambience_City_Weather_Stop", kLeaving, 1, false);
     stop.variants.insert(stop.variants.begin(),
                          {{{"City_Weather", "Rain"}}, {static_cast<uint32_t>(weather.clips.size())}});
@@ -645,7 +647,7 @@ TEST(CityWeatherInTheGame, TheAmbienceStopsInTheWeatherItLeavesAndHearsTheTimeOf
     Melvane::AudioInitSettings::Instance()->Initialize();
     Melvane::AudioManager::LoadBank("Weather");
     const auto city = SceneObject::Create("weather")->AddComponent<FogParameterControl>();
-    city->sunnyData = city->rainData = std::make_shared<TAWeatherData>();
+    city->sunnyData = city->rainData = city->snowData = std::make_shared<TAWeatherData>();
     client.Frames(2);
     ASSERT_EQ(Melvane::AudioManager::GetState("City_Weather"), "Normal");
     Melvane::Sound().StopAll();
@@ -655,6 +657,12 @@ TEST(CityWeatherInTheGame, TheAmbienceStopsInTheWeatherItLeavesAndHearsTheTimeOf
     EXPECT_EQ(Melvane::AudioManager::GetState("City_Weather"), "Rain");
     EXPECT_TRUE(heard.Has(kLeaving) && !heard.Has(kArriving)) << "stopped in the clear weather";
     EXPECT_NEAR(heard.Level(kAmbience), 0.75f, 0.08f);
+
+    // Snow sounds as hard as twice its strength.
+    city->_TimeLineSnowStr = 0.5f;
+    city->changeWeatherByType(WeatherType::Snow, 1.5f);
+    Melvane::AudioManager::PlaySound("Snowfall");
+    EXPECT_NEAR(Testing::Record(0.3, [&](float) { client.Frames(1); }).Level(kSnowfall), 0.5f, 0.06f);
 }
 
 using WetGround = Testing::DrawingTest;
