@@ -11,12 +11,14 @@
 #include "client/audio/SceneBankManager.h"
 #include "client/audio/SoundPathSettings.h"
 #include "client/audio/components/AudioEmitter3D.h"
+#include "client/audio/components/AudioListener3D.h"
 #include "client/audio/components/AudioSetters.h"
 #include "client/framework/boot/Singleton.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/scenes/show/LordShow.h"
 #include "engine/assets/LoaderThreads.h"
 #include "engine/base/File.h"
+#include "engine/graphics/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/script/LuaState.h"
 #include "engine/sound/SoundPackage.h"
@@ -747,6 +749,19 @@ TEST_F(AudioTest, ANewGlobalEmitterTakesThePlaceOfTheOldWithItsListeners) {
     next->AddComponent<GlobalAudioEmitter>();
     EXPECT_FALSE(old);
     EXPECT_EQ(GlobalAudioEmitter::GlobalObject(), next);
+}
+
+// Start-up puts a listener on the main camera only when its settings ask for one.
+TEST_F(AudioTest, StartUpPutsAListenerOnTheMainCameraOnlyWhenAsked) {
+    for (const bool asked : {false, true}) {
+        Engine::Scene::Reset();
+        GameFramework::ReleaseSingletons();
+        const auto camera = Engine::SceneObject::Create("eye")->AddComponent<Engine::Camera>();
+        camera->Owner().SetTag(std::string(Engine::Camera::kMainTag));
+        AudioInitSettings::Instance()->AddListenerToMainCamera = asked;
+        Initialize();
+        EXPECT_EQ(static_cast<bool>(camera->GetComponent<Components::AudioListener3D>()), asked) << asked;
+    }
 }
 
 // A start-up component hands its settings to the layer, and starts it only when it is asked to.
