@@ -93,6 +93,49 @@ TEST_F(AnimatedSoundsTest, AnAnimatorThatGoesInTheMiddleOfAStateLeavesIt) {
     }
 }
 
+// A state gives the object's movement sound its own on entry, None too, and keeps it there once the animator has left,
+// unless it is to reset it: a clip event of the next state then hears which it is.
+TEST_F(AnimatedSoundsTest, AStateLeavesItsMovementSoundBehindUnlessItResetsIt) {
+    const struct {
+        AnimationAudioState state;
+        bool reset;
+        int integer, plays;
+    } cases[] = {{AnimationAudioState::None, false, 3, 1},
+                 {AnimationAudioState::WalkIn, false, 2, 1},
+                 {AnimationAudioState::WalkIn, true, 3, 1},
+                 {AnimationAudioState::WalkIn, true, 2, 0}};
+    for (const auto& each : cases) {
+        const auto state = std::make_shared<AudioState>();
+        state->AnimationAudioState = each.state;
+        state->ResetStateOnExit = each.reset;
+        const Value argument = Value::Record{{"text", "Hum"}, {"integer", each.integer}};
+        const auto controller = std::make_shared<AnimatorController>();
+        controller->states = {{"Enter", Clip(0.1f), 1, {{"After", {}, {}, 0}}, {state}},
+                              {"After", Clip(0.3f, {{0.1f, "PlaySound", argument}})}};
+        Spawn<AnimationSound>({})->Owner().AddComponent<Animator>()->SetController(controller);
+        m_client.Frames(12);
+        EXPECT_EQ(Playing("Hum"), each.plays) << &each - cases;
+        Sound().StopAll();
+    }
+}
+
+// Leaving a state stops what it was asked to stop before it posts its exit events, so that one of them may start the
+// same sound again.
+TEST_F(AnimatedSoundsTest, LeavingAStateStopsBeforeItPostsItsExitEvents) {
+    const auto state = std::make_shared<AudioState>();
+    state->EnterEvents = {StoppedAtTheEnd("Hum")};
+    state->ExitEvents = {Ref("Hum")};
+    const auto controller = std::make_shared<AnimatorController>();
+    controller->states = {{"Run", nullptr, 1, {}, {state}}, {"Rest"}};
+    const auto animator = Spawn<AnimationSound>({})->Owner().AddComponent<Animator>();
+    animator->SetController(controller);
+    m_client.Frames(2);
+    ASSERT_EQ(Playing("Hum"), 1);
+    animator->Play("Rest");
+    m_client.Frames(2);
+    EXPECT_EQ(Playing("Hum"), 1) << "the exit event's own";
+}
+
 TEST_F(AnimatedSoundsTest, ASharedClipIsGivenEachSoundOnce) {
     const auto clip = Clip(2);
     clip->SetName("Swing");
@@ -129,6 +172,29 @@ TEST_F(AnimatedSoundsTest, AClipThatStartsAndStopsOneSoundGetsBothOnceWhateverSh
     EXPECT_EQ(Playing("Hum"), 2);
     m_client.Frames(25);
     EXPECT_EQ(Playing("Hum"), 0) << "the loop is stopped where the clip says";
+}
+
+// The player's animation plays the player's variant of a sound, and its stop stops that variant.
+TEST_F(AnimatedSoundsTest, ThePlayersStopEndsThePlayersVariant) {
+    const auto sound = Spawn<AnimationSound>({});
+    sound->SetUnderPlayerControl(true);
+    m_client.Frames(1);
+    sound->PlaySound(Value::Record{{"text", "Tick"}, {"integer", 0}});
+    ASSERT_EQ(Playing("Tick_PC"), 1);
+    sound->StopSound("Tick");
+    Listen(0.25);
+    EXPECT_EQ(Playing("Tick_PC"), 0);
+}
+
+// A timeline's emitter stops what plays on its object when it is switched off, whatever its template says.
+TEST_F(AnimatedSoundsTest, ATimelinesEmitterStopsItsSoundsWhenSwitchedOff) {
+    const auto timeline = Spawn<TimelineSound>([](TimelineSound& made) { made.StopOnDestroy = false; });
+    m_client.Frames(1);
+    AudioManager::PlaySound("Hum", timeline->Owner());
+    ASSERT_EQ(Playing("Hum"), 1);
+    timeline->SetEnabled(false);
+    Settled();
+    EXPECT_EQ(Playing("Hum"), 0);
 }
 
 TEST_F(AnimatedSoundsTest, ATimelineClipPausedMidwayStartsOnceAndEndsOnce) {

@@ -8,6 +8,7 @@
 #include "client/audio/components/EffectSound.h"
 #include "client/audio/components/EmitterSound.h"
 #include "engine/assets/LoaderThreads.h"
+#include "engine/base/Random.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Fields.h"
@@ -158,6 +159,60 @@ TEST_F(ComponentsTest, AListenerFollowsItsReferenceInOnePlane) {
     }
 }
 
+// A listener with fixed axes keeps the world's: the direction that it names, and up, however its object stood when it
+// came to life or turns since. One without keeps the axes that its object had then.
+TEST_F(ComponentsTest, AFixedListenerKeepsTheWorldsAxesAndAFreeOneThoseItStartedWith) {
+    using enum ForwardDirection;
+    const struct {
+        bool fixed;
+        ForwardDirection direction;
+        Vector3 forward;
+    } cases[] = {
+        {true, Left, {-1, 0, 0}},
+        {true, Right, {1, 0, 0}},
+        {true, Backward, {0, 0, -1}},
+        {false, Left, {}},
+    };
+    for (const auto& test : cases) {
+        const auto listener = Spawn<AudioListener3D>([&](auto& made) {
+            made.FollowCameraForward = made.FollowCameraUpward = false;
+            made.ForwardDirection = test.direction;
+            made.FixRotation = test.fixed;
+            made.GetTransform().SetEulerAngles({0, 90, 90});
+        });
+        m_client.Frames(1);
+        const Engine::Transform& own = listener->GetTransform();
+        const Vector3 forward = test.fixed ? test.forward : own.Forward();
+        const Vector3 up = test.fixed ? Engine::Math::kUp : own.Up();
+        listener->GetTransform().SetEulerAngles({30, 200, 40});
+        EXPECT_TRUE(Testing::Near(listener->GetForward(), forward)) << &test - cases;
+        EXPECT_TRUE(Testing::Near(listener->GetUp(), up)) << &test - cases;
+    }
+}
+
+// An effect that is switched off stops what it asked to stop before it posts its disable events, so that one of them
+// may start the same sound again. An emitter fades out over its own time.
+TEST_F(ComponentsTest, SwitchedOffAnEffectStopsBeforeItPostsAndAnEmitterFadesOverItsTime) {
+    const auto effect = Spawn<EffectSound>([](EffectSound& made) {
+        made.EnableEvents = {Ref<AudioEventRefExt>("Hum")};
+        made.EnableEvents[0].StopOnDisable = true;
+        made.EnableEvents[0].FadeOutTime = 0;
+        made.DisableEvents = {Ref("Hum")};
+    });
+    m_client.Frames(1);
+    ASSERT_EQ(Playing("Hum"), 1);
+    effect->SetEnabled(false);
+    m_client.Frames(1);
+    EXPECT_EQ(Playing("Hum"), 1) << "the disable event's own";
+
+    const auto bell = SpawnBell({}, [](EmitterSound& emitter) { emitter.FadeOutTime = 0.5f; });
+    ASSERT_TRUE(Settled().Has(kBell));
+    bell->SetEnabled(false);
+    Listen(0.25);
+    EXPECT_TRUE(Listen(0.1).Has(kBell)) << "half way through its fade";
+    EXPECT_FALSE(Settled().Has(kBell));
+}
+
 TEST_F(ComponentsTest, PositionsAreSentAtTheChosenRate) {
     struct Counter : AudioEmitter3D {
         void SetObjectPosition() override { ++sent; }
@@ -248,6 +303,24 @@ TEST_F(ComponentsTest, APeriodicEmitterKeepsToOneLoop) {
     ticker->SetEnabled(true);
     m_client.Frames(40);
     EXPECT_EQ(Playing("Hum"), 1);
+}
+
+// A periodic emitter waits a time drawn from its whole range between posts, its longest one included.
+TEST_F(ComponentsTest, APeriodicEmitterWaitsATimeDrawnFromItsRange) {
+    Engine::Random::SetSource([] { return 1.0; });
+    SpawnBell({}, [](auto& emitter) {
+        emitter.AudioEvents = {Ref("Hum")};
+        emitter.PlayMode = EventPlayMode::PeriodTrigger;
+        emitter.MinInterval = 1;
+        emitter.MaxInterval = 3;
+    });
+    m_client.Frames(10);
+    EXPECT_EQ(Playing("Hum"), 1);
+    m_client.Frames(70);
+    EXPECT_EQ(Playing("Hum"), 1) << "two seconds and a bit later";
+    m_client.Frames(20);
+    EXPECT_EQ(Playing("Hum"), 2);
+    Engine::Random::SetSource(nullptr);
 }
 
 TEST_F(ComponentsTest, AnEmitterOutOfSightPausesAndCanStillBeStopped) {
@@ -550,6 +623,29 @@ TEST_F(ComponentsTest, SettersUndoWhatTheyDid) {
     Settled();
     EXPECT_EQ(AudioManager::GetState("Mood"), "B");
     EXPECT_TRUE(Sound().IsBankLoaded("Outer"));
+}
+
+// A state setter that is switched off resets its flagged states first and then sets its off-states, which have the
+// last word.
+TEST_F(ComponentsTest, AStateSetterSetsItsOffStatesAfterItsResets) {
+    Initialize();
+    AudioManager::SetState("Mood", "A");
+    const AudioObject object = Spawn<SetState>([](SetState& setter) {
+                                   setter.OnStates = {Ref<StateRefExt>("B", "Mood")};
+                                   setter.OffStates = {Ref<StateRef>("B", "Mood")};
+                               })->Owner();
+    m_client.Frames(1);
+    ASSERT_EQ(AudioManager::GetState("Mood"), "B");
+    object->SetActive(false);
+    EXPECT_EQ(AudioManager::GetState("Mood"), "B") << "back to A, then the off-state";
+}
+
+// A music switch posts its trigger on its source, over what plays there.
+TEST_F(ComponentsTest, AMusicSwitchPostsItsTriggerOnItsSource) {
+    const auto drone = Spawn<EmitterSound>([](EmitterSound& emitter) { emitter.AudioEvents = {Ref("Drone")}; });
+    ASSERT_TRUE(Settled().Has(kDrone));
+    drone->Owner().AddComponent<MusicSwitch>()->OnTrigger = Ref<TriggerRef>("Flourish");
+    EXPECT_TRUE(Settled().Has(kFlourish));
 }
 
 // A loader disabled before its background load has been reported gives its bank back at once; a bank may also fail.

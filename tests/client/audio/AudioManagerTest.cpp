@@ -1,5 +1,8 @@
 #include <future>
+#include <limits>
 
+#include "client/audio/AudioInit.h"
+#include "client/audio/AudioInitLoadData.h"
 #include "client/audio/AudioInitSettings.h"
 #include "client/audio/BankManager.h"
 #include "client/audio/GlobalAudioEmitter.h"
@@ -8,12 +11,14 @@
 #include "client/audio/SceneBankManager.h"
 #include "client/audio/SoundPathSettings.h"
 #include "client/audio/components/AudioEmitter3D.h"
+#include "client/audio/components/AudioListener3D.h"
 #include "client/audio/components/AudioSetters.h"
 #include "client/framework/boot/Singleton.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/scenes/show/LordShow.h"
 #include "engine/assets/LoaderThreads.h"
 #include "engine/base/File.h"
+#include "engine/graphics/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/script/LuaState.h"
 #include "engine/sound/SoundPackage.h"
@@ -636,6 +641,151 @@ TEST_F(AudioTest, ASubtitledVoicesCallbacksStayWithTheGameThatPlayedIt) {
     m_client.TakeEvents();
     EXPECT_TRUE(Listen(1.2).Has(kVoLine));
     EXPECT_EQ(m_client.TakeEvents(), "");
+}
+
+// A trigger goes to the object that it names, registered as an emitter or not; only without one does it go to the
+// global emitter, whose music then takes the flourish.
+TEST_F(AudioTest, ATriggerGoesToTheObjectItNamesAndWithoutOneToTheGlobalEmitter) {
+    Initialize();
+    AudioManager::PlaySound("Drone");
+    ASSERT_TRUE(Settled().Has(kDrone));
+    AudioManager::PostTrigger("Flourish", Engine::SceneObject::Create("Bystander"));
+    EXPECT_FALSE(Settled().Has(kFlourish)) << "nothing plays on the bystander";
+    AudioManager::PostTrigger("Flourish");
+    EXPECT_TRUE(Settled().Has(kFlourish));
+}
+
+// A parameter set on an emitter holds there; set on any other object it is set for all.
+TEST_F(AudioTest, AParameterOnAnEmitterHoldsThereAndOnAnyOtherObjectEverywhere) {
+    Initialize();
+    const auto emitter = Spawn<Components::AudioEmitter3D>({});
+    m_client.Frames(1);
+    const struct {
+        AudioObject setOn, playedOn;
+        float level;
+    } cases[] = {{emitter->Owner(), emitter->Owner(), 0.5f},
+                 {emitter->Owner(), nullptr, 1},
+                 {Engine::SceneObject::Create("Bystander"), nullptr, 0.5f}};
+    for (const auto& each : cases) {
+        AudioManager::SetRTPCValue("Force", 0.5f, each.setOn);
+        AudioManager::PlaySound("Tick", each.playedOn);
+        EXPECT_NEAR(Listen(0.2).Level(kTick), each.level, 0.06) << &each - cases;
+        Sound().StopAll();
+    }
+}
+
+// The flags of a list are added up, as the scripts' numbers are: one listed twice asks for neither end nor markers.
+TEST_F(AudioTest, AListOfCallbackFlagsIsAddedUp) {
+    using Type = Engine::SoundCallbackType;
+    Initialize();
+    const struct {
+        std::vector<Type> flags;
+        std::string heard;
+    } cases[] = {{{Type::EndOfEvent}, "1 "},
+                 {{Type::Marker}, "4 4 "},
+                 {{Type::EndOfEvent, Type::Marker}, "4 4 1 "},
+                 {{Type::EndOfEvent, Type::EndOfEvent}, ""}};
+    for (const auto& each : cases) {
+        std::string heard;
+        AudioManager::PlayVoice("Vo_Line", each.flags, [&heard](Type type, const auto&) {
+            heard += fmt::format("{} ", static_cast<int>(type));
+        });
+        Listen(1.2);
+        EXPECT_EQ(heard, each.heard) << each.flags.size();
+    }
+}
+
+// Choosing the language that is in use changes nothing: its voice banks are not loaded again under what they play.
+TEST_F(AudioTest, ChoosingTheLanguageInUseAgainLeavesItsVoiceAlone) {
+    Ship("Voice_7.pck", Engine::SoundPackage::Write({{"7/Voice.bnk", BankWith("Vo_7")}}));
+    Initialize();
+    AudioManager::SetVoiceLanguage(Languages{7});
+    PackageManager::LoadPackage("Voice");
+    AudioManager::LoadBank("Voice");
+    AudioManager::PlayVoice("Vo_7");
+    AudioManager::SetVoiceLanguage(Languages{7});
+    Settled();
+    EXPECT_EQ(Playing("Vo_7"), 1);
+}
+
+// Start-up loads its three banks in turn, and the start-up package only in package mode, ahead of them.
+TEST_F(AudioTest, StartUpLoadsItsBanksInTurnAndItsPackageOnlyInPackageMode) {
+    SoundBank packed;
+    Testing::AddTone(packed, "Packed", 1200, 1, true);
+    Ship("Init.pck", Engine::SoundPackage::Write({{"Init.bnk", packed.Write()}}));
+    for (const bool packageMode : {false, true}) {
+        Engine::Scene::Reset();
+        GameFramework::ReleaseSingletons();
+        AudioInitSettings::Instance()->PackageMode = packageMode;
+        Initialize();
+        std::vector<std::string> banks;
+        for (const auto& [name, count] : BankManager::LoadedBankList()) banks.push_back(name);
+        EXPECT_EQ(banks, (std::vector<std::string>{"Init", "Setting", "Login"})) << packageMode;
+        AudioManager::PlaySound("Packed");
+        EXPECT_EQ(Playing("Packed"), packageMode ? 1 : 0) << packageMode;
+    }
+}
+
+// The init data lets go of its banks whether or not it loaded them: they may have come in some other way.
+TEST_F(AudioTest, InitDataThatLoadsNoBanksStillReleasesThem) {
+    Initialize();
+    AudioManager::LoadBank("Outer");
+    AudioInitLoadData data;
+    data.LoadBanks = false;
+    data.Banks = {Ref<BankRef>("Outer")};
+    data.LoadAudioData();
+    EXPECT_EQ(CounterOf("Outer"), 1);
+    data.UnloadAudioData();
+    EXPECT_EQ(CounterOf("Outer"), 0);
+}
+
+// A start-up tried again after the sound engine failed to come up builds a new global emitter: the old one goes at
+// once, with the listeners under it.
+TEST_F(AudioTest, ANewGlobalEmitterTakesThePlaceOfTheOldWithItsListeners) {
+    Initialize(1);
+    const AudioObject old = GlobalAudioEmitter::GlobalObject();
+    ASSERT_EQ(old->GetTransform().ChildCount(), 2);
+    const AudioObject next = Engine::SceneObject::Create(std::string(GlobalAudioEmitter::kObjectName));
+    next->AddComponent<GlobalAudioEmitter>();
+    EXPECT_FALSE(old);
+    EXPECT_EQ(GlobalAudioEmitter::GlobalObject(), next);
+}
+
+// Start-up puts a listener on the main camera only when its settings ask for one.
+TEST_F(AudioTest, StartUpPutsAListenerOnTheMainCameraOnlyWhenAsked) {
+    for (const bool asked : {false, true}) {
+        Engine::Scene::Reset();
+        GameFramework::ReleaseSingletons();
+        const auto camera = Engine::SceneObject::Create("eye")->AddComponent<Engine::Camera>();
+        camera->Owner().SetTag(std::string(Engine::Camera::kMainTag));
+        AudioInitSettings::Instance()->AddListenerToMainCamera = asked;
+        Initialize();
+        EXPECT_EQ(static_cast<bool>(camera->GetComponent<Components::AudioListener3D>()), asked) << asked;
+    }
+}
+
+// A start-up component hands its settings to the layer, and starts it only when it is asked to.
+TEST_F(AudioTest, AStartUpComponentGivesItsSettingsAndStartsOnlyWhenAsked) {
+    const auto settings = std::make_shared<AudioInitSettings>();
+    settings->AlternativeListenersCount = 1;
+    Spawn<AudioInit>([&](AudioInit& init) {
+        init.InitOnAwake = false;
+        init.AudioInitSettings = settings;
+    });
+    EXPECT_FALSE(AudioInitSettings::Initialized());
+    EXPECT_EQ(AudioInitSettings::Instance(), settings);
+    Spawn<AudioInit>({});
+    ASSERT_TRUE(AudioInitSettings::Initialized());
+    EXPECT_EQ(GlobalAudioEmitter::GlobalObject()->GetTransform().ChildCount(), 2);
+}
+
+// Fades reach the engine as whole milliseconds, cut towards zero, from none up to ten seconds.
+TEST(AudioFades, AreWholeMillisecondsCutTowardsZeroWithinTenSeconds) {
+    const std::pair<float, int> cases[] = {{15, 10'000}, {10, 10'000},  {9.9999f, 9'999},
+                                           {0.2f, 200},  {0.0127f, 12}, {0.0125f, 12},
+                                           {0, 0},       {-1, 0},       {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& [seconds, milliseconds] : cases)
+        EXPECT_EQ(AudioManager::FadeMilliseconds(seconds), milliseconds) << seconds;
 }
 
 TEST(SoundPathSettings, FixesSeparators) {

@@ -43,6 +43,9 @@ AudioTest::AudioTest() {
     hum.crossfade = 0;
     hum.variants.insert(hum.variants.begin(), {{{"Ground", "Stone"}}, {static_cast<uint32_t>(setting.clips.size())}});
     setting.clips.emplace_back().file = Testing::ToneFile(kHumOnStone, 1);
+    SoundBank::Sound& drone = AddTone(setting, "Drone", kDrone, 1, true);
+    drone.stingers = {{"Flourish", static_cast<uint32_t>(setting.clips.size())}};
+    setting.clips.emplace_back().file = Testing::ToneFile(kFlourish, 1);
 
     Ship("Init.bnk", init.Write());
     Ship("Setting.bnk", setting.Write());

@@ -14,9 +14,10 @@ namespace Melvane {
 /// A client whose sound is captured, with a project of pure tones as loose banks.
 class AudioTest : public testing::Test {
 protected:
-    // The tones, by event. All loop but "Clap", "Tick", "Tick_PC" and "Vo_Line". "Bell" and "Clap" have a place.
+    // The tones, by event. All loop but "Clap", "Tick", "Tick_PC" and "Vo_Line". "Bell" and "Clap" have a place. The
+    // trigger "Flourish" lays a tone over "Drone".
     static constexpr int kMusicLogin = 300, kMusicCity = 400, kHum = 500, kBell = 600, kTick = 700, kTickOfPlayer = 800;
-    static constexpr int kVoLine = 900, kHumOnStone = 1000;
+    static constexpr int kVoLine = 900, kHumOnStone = 1000, kDrone = 1100, kFlourish = 1300;
     static constexpr int kHallBus = 1;
 
     AudioTest();

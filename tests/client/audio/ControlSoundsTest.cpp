@@ -1,5 +1,6 @@
 #include "client/audio/components/ControlSounds.h"
 #include "engine/gui/controls/Controls.h"
+#include "engine/gui/controls/EventTrigger.h"
 #include "engine/scene/ScriptComponent.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
@@ -209,6 +210,29 @@ TEST_F(ControlSoundsTest, AMenuSoundsOnlyOnceItHasBeenSeen) {
         menu->Owner().SetActive(true);
         m_client.Frames(1);
     }
+}
+
+// A dropdown's sound without its dropdown hooks nothing: it adds no trigger entries to its object.
+TEST_F(ControlSoundsTest, ADropdownSoundWithoutItsDropdownAddsNoTriggers) {
+    const auto sound = Spawn<DropdownSound>([](auto& made) { made.PopupEvents = {Ref("Hum")}; });
+    m_client.Frames(2);
+    EXPECT_FALSE(sound->GetComponent<EventTrigger>());
+}
+
+// A stop from an event sound fades over a fifth of a second.
+TEST_F(ControlSoundsTest, AnEventSoundsStopFades) {
+    Make<Control, EventSound>([](EventSound& sound) {
+        sound.UIAudioEvents = {
+            {Ref("Hum"), ControlEvent::PointerDown, AudioEventAction::Play},
+            {Ref("Hum"), ControlEvent::PointerUp, AudioEventAction::Stop},
+        };
+    });
+    PointAt({20, 20});
+    Inject::MouseDown(Engine::MouseButton::Left);
+    ASSERT_TRUE(Settled().Has(kHum));
+    Inject::MouseUp(Engine::MouseButton::Left);
+    EXPECT_TRUE(Listen(0.1).Has(kHum)) << "fading";
+    EXPECT_FALSE(Settled().Has(kHum));
 }
 
 /// Destroys its object from inside the click, ahead of the sound that the same click raises.

@@ -347,7 +347,8 @@ TEST_F(CityWeather, RainFollowsTheZoomUntilPinned) {
     EXPECT_FALSE(placement->IsFree());
 
     const auto snowless = SceneObject::Create("other")->AddComponent<RainForCity>();
-    snowless->Init(WeatherType::Nothing);  // looks for "snow_01"
+    SceneObject::Create("rain", snowless->GetTransform());
+    snowless->Init(WeatherType::Nothing);  // looks for "snow_01", not "rain"
     EXPECT_FALSE(snowless->Enabled());
 }
 
@@ -442,6 +443,97 @@ TEST_F(CityWeather, TheEffectTurnsTheShortWayBetweenItsPosesAsTheZoomMoves) {
     }
 }
 
+// Rain and thunder draw as many particles as the device's quality affords: at a strength of one half, the quality's
+// own factor. The sky flashes only while the thunder's second system has a bolt alive; clear weather puts it away.
+TEST_F(CityWeather, RainAndThunderTakeTheirQualitysBudgetTheSecondBoltLightsAndClearSkiesEndThem) {
+    const Handle<SceneObject> eye = SceneObject::Create("eye");
+    eye->AddComponent<Camera>();
+    eye->SetTag(std::string(Camera::kMainTag));
+    const Handle<SceneObject> prototype = SceneObject::CreatePrototype("effect");
+    SceneObject::Create("rain", prototype->GetTransform())->AddComponent<ParticleSystem>();
+    weather->rainEffect = std::make_shared<ObjectTemplate>(*prototype);
+    weather->thunderEffect = SceneObject::Create("thunder");
+    const auto glow =
+        SceneObject::Create("glow", weather->thunderEffect->GetTransform())->AddComponent<ParticleSystem>();
+    const auto bolt =
+        SceneObject::Create("bolt", weather->thunderEffect->GetTransform())->AddComponent<ParticleSystem>();
+    weather->_RainAnimateValues.x = 0.5f;
+    weather->changeWeatherByType(WeatherType::Rain, 0.5f);
+    const struct {
+        QualityEnum quality;
+        int rain, thunder;
+    } cases[] = {{QualityEnum::Low, 10, 3},
+                 {QualityEnum::Middle, 100, 5},
+                 {QualityEnum::High, 300, 10},
+                 {QualityEnum::Perfect, 500, 20}};
+    for (const auto& each : cases) {
+        DeviceQuality::Instance().SetCurrentQuality(each.quality);
+        Scene::Step(0.1);
+        ASSERT_TRUE(weather->rainEffectCopy);
+        EXPECT_EQ(weather->rainEffectCopy->GetComponentInChildren<ParticleSystem>()->maxParticles, each.rain)
+            << ToString(each.quality);
+        EXPECT_EQ(glow->maxParticles, each.thunder) << ToString(each.quality);
+        EXPECT_EQ(bolt->maxParticles, each.thunder) << ToString(each.quality);
+    }
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+
+    const Particle alive;
+    glow->SetParticles({&alive, 1});
+    Scene::Step(0.1);
+    EXPECT_EQ(Shader::Globals().GetFloat("_LightningBool"), 0) << "the glow alone";
+    bolt->SetParticles({&alive, 1});
+    Scene::Step(0.1);
+    EXPECT_EQ(Shader::Globals().GetFloat("_LightningBool"), 1) << "a bolt";
+    weather->changeWeatherByType(WeatherType::Nothing, 0.5f);
+    Scene::Step(0.1);
+    EXPECT_FALSE(weather->thunderEffect->ActiveSelf()) << "the storm is over";
+}
+
+// Snow weighs its record by twice its strength, rain by the wetness of the ground, not by how hard it falls.
+TEST_F(CityWeather, EachWeatherWeighsItsRecordByItsOwnMeasure) {
+    const struct {
+        WeatherType type;
+        float snowStrength;
+        Vector4 rainValues;
+    } cases[] = {{WeatherType::Snow, 0.25f, {}}, {WeatherType::Rain, 0, {1, 0.5f, 0, 0}}};
+    for (const auto& each : cases) {
+        weather->_TimeLineSnowStr = each.snowStrength;
+        weather->_RainAnimateValues = each.rainValues;  // as its curves left them: no ripple map reads them again
+        weather->changeWeatherByType(each.type, 0.25f);
+        Scene::Step(0.1);
+        const Color sky = Shader::Globals().GetColor("_SkyTint");
+        EXPECT_NEAR(sky.r, 0.375f, 1e-5f) << static_cast<int>(each.type) << ": halfway from the clear record";
+        EXPECT_NEAR(sky.b, 0.5f, 1e-5f) << static_cast<int>(each.type);
+    }
+}
+
+// The disc in the sky is the sun's by day and the moon's by night. A day that is not running stands at the middle of
+// its curve.
+TEST_F(CityWeather, TheSkyShowsTheSunByDayTheMoonByNightAndAStoppedDayItsMiddle) {
+    weather->seaskyLight = SceneObject::Create("sun")->AddComponent<Light>();
+    weather->currentWeatherData = weather->targetWeatherData = sunny;
+    weather->timeLineControl = true;
+    const struct {
+        float dayNight;
+        Vector4 size;
+        float intensity;
+    } cases[] = {{0.5f, {1, 1, 0, 0}, 0.63f}, {1.5f, {12, 7, 0, 0}, 0.29f}};
+    for (const auto& each : cases) {
+        weather->_TimeLinedayNight = each.dayNight;
+        weather->SetFogParams(WeatherType::Nothing, 0);
+        EXPECT_EQ(Shader::Globals().GetVector("_SMSize"), each.size) << each.dayNight;
+        EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_SMDiskIntensity"), each.intensity) << each.dayNight;
+    }
+
+    weather->timeLineControl = false;
+    weather->dayNightTimeEnable = false;
+    weather->dayNightTimeCount = 42;
+    weather->dayNightCurve = Curve::Linear(0, 0, 1, 1.5f);
+    weather->SetFogParams(WeatherType::Nothing, 0);
+    EXPECT_FLOAT_EQ(weather->dayNightValue, 0.75f);
+    EXPECT_EQ(weather->dayNightTimeCount, 0.5f);
+}
+
 // The scripts reach the weather through the city, which marks it as theirs before handing the time of day on: a time
 // that is no number must leave the city's day running, at every quality, as the weather's own refusal says.
 TEST(CityWeatherInTheGame, AScriptsTimeOfDayThatIsNoNumberLeavesTheDayRunning) {
@@ -529,6 +621,48 @@ TEST(CityWeatherInTheGame, AStateThatTheBanksLackIsToldOnceAndTakenOnceABankHasI
     EXPECT_EQ(Melvane::AudioManager::GetState("City_Weather"), "Normal");
     EXPECT_EQ(Melvane::Sound().PlayingCount("Ambience_City_Weather_Play"), 1) << "the weather's sound, once";
     EXPECT_EQ(log.Errors().size(), 3u) << "and nothing more to tell";
+}
+
+// A change of weather stops the ambience of the weather that it leaves before the state changes: the stop's own sound
+// is the leaving weather's. The ambience hears the time of day itself, not the light that it gives, and snow twice its
+// strength.
+TEST(CityWeatherInTheGame, TheAmbienceStopsInTheWeatherItLeavesAndHearsTheTimeOfDay) {
+    Settings::Set("sound.output", "capture");
+    Testing::TestClient client;
+    constexpr int kLeaving = 500, kArriving = 700, kAmbience = 440, kSnowfall = 900;
+    SoundBank weather;
+    weather.groups = {{"City_Weather", false, {"Normal", "Rain", "Snow"}}};
+    weather.parameters = {{"Day_Night", 0}, {"Snow_Intensity", 0}};
+    Testing::AddTone(weather, "Ambience_City_Weather_Play", kAmbience, 1, true).controls = {
+        {"Day_Night", {}, {{0, 0}, {2, 1}}}};
+    Testing::AddTone(weather, "Snowfall", kSnowfall, 1, true).controls = {{"Snow_Intensity", {}, {{0, 0}, {2, 1}}}};
+    SoundBank::Sound& stop = Testing::AddTone(weather, "Ambience_City_Weather_Stop", kLeaving, 1, false);
+    stop.variants.insert(stop.variants.begin(),
+                         {{{"City_Weather", "Rain"}}, {static_cast<uint32_t>(weather.clips.size())}});
+    weather.clips.emplace_back().file = Testing::ToneFile(kArriving, 1);
+    for (const char* name : {"Init", "Setting", "Login"}) {
+        File::Write(client.Package() / "assets/Patches" / (std::string(name) + ".bnk"), SoundBank().Write());
+    }
+    File::Write(client.Package() / "assets/Patches/Weather.bnk", weather.Write());
+    Melvane::AudioInitSettings::Instance()->Initialize();
+    Melvane::AudioManager::LoadBank("Weather");
+    const auto city = SceneObject::Create("weather")->AddComponent<FogParameterControl>();
+    city->sunnyData = city->rainData = city->snowData = std::make_shared<TAWeatherData>();
+    client.Frames(2);
+    ASSERT_EQ(Melvane::AudioManager::GetState("City_Weather"), "Normal");
+    Melvane::Sound().StopAll();
+
+    city->changeWeatherByType(WeatherType::Rain, 1.5f);  // full night
+    const Testing::Recording heard = Testing::Record(0.3, [&](float) { client.Frames(1); });
+    EXPECT_EQ(Melvane::AudioManager::GetState("City_Weather"), "Rain");
+    EXPECT_TRUE(heard.Has(kLeaving) && !heard.Has(kArriving)) << "stopped in the clear weather";
+    EXPECT_NEAR(heard.Level(kAmbience), 0.75f, 0.08f);
+
+    // Snow sounds as hard as twice its strength.
+    city->_TimeLineSnowStr = 0.5f;
+    city->changeWeatherByType(WeatherType::Snow, 1.5f);
+    Melvane::AudioManager::PlaySound("Snowfall");
+    EXPECT_NEAR(Testing::Record(0.3, [&](float) { client.Frames(1); }).Level(kSnowfall), 0.5f, 0.06f);
 }
 
 using WetGround = Testing::DrawingTest;

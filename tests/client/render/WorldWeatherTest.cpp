@@ -51,6 +51,22 @@ protected:
     static void Seconds(double seconds) {
         for (double done = 0; done < seconds - 1e-6; done += 0.1) Scene::Step(0.1);
     }
+
+    /// A quad drawn with a material, as the weather's overlays and the ground are.
+    static Handle<MeshRenderer> Drawn(const std::string& name) {
+        const auto renderer = SceneObject::Create(name)->AddComponent<MeshRenderer>();
+        renderer->SetSharedMesh(Mesh::Quad());
+        renderer->SetSharedMaterial(Material::Create("Engine/Unlit"));
+        return renderer;
+    }
+
+    /// The camera that the camera controller takes for the main one.
+    static Handle<Camera> MainCamera() {
+        const auto eye = SceneObject::Create("eye")->AddComponent<Camera>();
+        eye->Owner().SetTag(std::string(Camera::kMainTag));
+        CameraController::Instance().InitController();
+        return eye;
+    }
 };
 
 TEST_F(WorldWeather, KindsFollowTheTypeAndRepeatsWaitForLeave) {
@@ -164,16 +180,14 @@ TEST_F(WorldWeather, TheTintQuadDrawsOnlyWhileItsColourIsATint) {
 }
 
 TEST_F(WorldWeather, LandTypesTintSpritesEvenWhenUnchanged) {
-    const auto object = SceneObject::Create("ground");
-    const auto renderer = object->AddComponent<MeshRenderer>();
-    renderer->SetSharedMesh(Mesh::Quad());
-    renderer->SetSharedMaterial(Material::Create("Engine/Unlit"));
-    const auto lerp = object->AddComponent<TextureLerpColor>();
-    object->AddComponent<BrightnessSprite>();
+    const auto renderer = Drawn("ground");
+    SceneObject& object = renderer->Owner();
+    const auto lerp = object.AddComponent<TextureLerpColor>();
+    object.AddComponent<BrightnessSprite>();
     Scene::Step(0.1);
     EXPECT_EQ(lerp->TargetColor(), Color(0, 0, 0, 1)) << "grass at start";
     int heard = 0;
-    WorldLand::WorldLandTypeChange().Add(object.Get(), [&heard](LandType) { ++heard; });
+    WorldLand::WorldLandTypeChange().Add(&object, [&heard](LandType) { ++heard; });
     WorldLand::ChangeWorldLand(LandType::Ice);
     WorldLand::ChangeWorldLand(LandType::Ice);
     EXPECT_EQ(heard, 2);
@@ -187,16 +201,11 @@ TEST_F(WorldWeather, FadesAndCurvesMoveInEveryFrameOfAGameLeftOpenForAWeek) {
     Testing::RunGameClockTo(7 * 86'400);
     const Handle<WeatherSystem> system = WeatherSystem::CreateForGame();
     BrightnessManager& brightness = *system->Brightness();
-    const auto ground = SceneObject::Create("ground");
-    const auto renderer = ground->AddComponent<MeshRenderer>();
-    renderer->SetSharedMesh(Mesh::Quad());
-    renderer->SetSharedMaterial(Material::Create("Engine/Unlit"));
-    const auto lerp = ground->AddComponent<TextureLerpColor>();
-    const auto rain = ground->AddComponent<RainController>();
+    const auto renderer = Drawn("ground");
+    const auto lerp = renderer->Owner().AddComponent<TextureLerpColor>();
+    const auto rain = renderer->Owner().AddComponent<RainController>();
     rain->rainCurve = Curve::Linear(0, 0, 10, 1);
-    const auto eye = SceneObject::Create("eye")->AddComponent<Camera>();
-    eye->Owner().SetTag(std::string(Camera::kMainTag));
-    CameraController::Instance().InitController();
+    MainCamera();
     const auto cloud = SceneObject::Create("cloud");
     cloud->AddComponent<MeshRenderer>()->SetSharedMesh(Mesh::Quad());
     const auto shadow = cloud->AddComponent<ScreenSpaceCloudShadow>();
@@ -234,21 +243,17 @@ TEST_F(WorldWeather, ACloudShadowWaitsForACameraBeforeFadingOut) {
 // A template's fade-in of no time, or of none that a number says, is done at once: 0 / 0 wrote NaN into the material,
 // and a negative length held the shadow unseen for good.
 TEST_F(WorldWeather, ACloudShadowWhoseFadeInTakesNoTimeShowsAtOnce) {
-    const auto eye = SceneObject::Create("eye")->AddComponent<Camera>();
-    eye->Owner().SetTag(std::string(Camera::kMainTag));
-    CameraController::Instance().InitController();
+    MainCamera();
     for (const float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
-        const auto quad = SceneObject::Create("cloud");
-        const auto renderer = quad->AddComponent<MeshRenderer>();
-        renderer->SetSharedMesh(Mesh::Quad());
-        renderer->SetSharedMaterial(Material::Create("Engine/Unlit"));
-        const auto shadow = quad->AddComponent<ScreenSpaceCloudShadow>();
+        const auto renderer = Drawn("cloud");
+        SceneObject& quad = renderer->Owner();
+        const auto shadow = quad.AddComponent<ScreenSpaceCloudShadow>();
         shadow->duration = duration;
         shadow->RenderObject();
         EXPECT_EQ(renderer->SharedMaterial()->GetColor("_Color").a, shadow->shadowColorAlphaMax) << duration;
         Seconds(0.5);
         EXPECT_EQ(renderer->SharedMaterial()->GetColor("_Color").a, shadow->shadowColorAlphaMax) << duration;
-        quad->Destroy();
+        quad.Destroy();
     }
 }
 
@@ -256,9 +261,7 @@ TEST_F(WorldWeather, ACloudShadowWhoseFadeInTakesNoTimeShowsAtOnce) {
 // can't draw it the shadow then switched itself off for good: the stop that enables it again had been, and the object
 // stayed behind, unseen, for the rest of the game.
 TEST_F(WorldWeather, ACloudShadowWhoseMaterialArrivesAfterItsStopStillGoes) {
-    const auto eye = SceneObject::Create("eye")->AddComponent<Camera>();
-    eye->Owner().SetTag(std::string(Camera::kMainTag));
-    CameraController::Instance().InitController();
+    MainCamera();
     Device::Overrides().supportsImageEffects = false;
     const auto quad = SceneObject::Create("cloud");
     const auto renderer = quad->AddComponent<MeshRenderer>();
@@ -271,6 +274,65 @@ TEST_F(WorldWeather, ACloudShadowWhoseMaterialArrivesAfterItsStopStillGoes) {
     Seconds(1.2);
     Device::Overrides().supportsImageEffects.reset();
     EXPECT_FALSE(quad);
+}
+
+// The quad stands 16 short of the far plane, ahead of the camera and at the height of the clouds, whatever the
+// camera's own height; its shadow factor darkens by what the shadow's colour lacks of white.
+TEST_F(WorldWeather, ACloudShadowLiesAtItsHeightAheadOfTheCameraAndDarkensByWhatItsColourLacks) {
+    const auto eye = MainCamera();
+    eye->SetFarClip(100);
+    eye->GetTransform().SetPosition({5, 40, 0});
+    const auto renderer = Drawn("cloud");
+    SceneObject& quad = renderer->Owner();
+    quad.SetActive(false);
+    const auto shadow = quad.AddComponent<ScreenSpaceCloudShadow>();
+    shadow->shadowColor = Color(0.2f, 0.4f, 0.6f, 0);
+    shadow->shadowIntensity = 0.5f;
+    quad.SetActive(true);
+    const Vector4 factor = renderer->SharedMaterial()->GetVector("_ShadowFactor");
+    EXPECT_NEAR(factor.x, 0.4f, 1e-6f);
+    EXPECT_NEAR(factor.y, 0.3f, 1e-6f);
+    EXPECT_NEAR(factor.z, 0.2f, 1e-6f);
+    EXPECT_EQ(factor.w, 1);
+    shadow->RenderObject();
+    const Vector3 at = quad.GetTransform().Position();
+    EXPECT_NEAR(at.x, 5, 1e-4f);
+    EXPECT_NEAR(at.y, shadow->posY, 1e-4f);
+    EXPECT_NEAR(at.z, 100 - shadow->dis, 1e-4f);
+}
+
+// A rain's curves run from the moment that its object shows, each time it does; the thunder's flash is its colour
+// scaled by its curve, every channel alike.
+TEST_F(WorldWeather, RainCurvesStartAgainWhenTheirObjectShowsAndThunderTakesItsColour) {
+    const auto renderer = Drawn("ground");
+    SceneObject& ground = renderer->Owner();
+    const auto rain = ground.AddComponent<RainController>();
+    rain->rainCurve = Curve::Linear(0, 0, 10, 1);
+    rain->thunderCurve = Curve::Linear(0, 0.5f, 10, 0.5f);
+    rain->lightingColor = Color(1, 0.5f, 0, 1);
+    Seconds(2);
+    const auto material = renderer->OwnMaterial();
+    EXPECT_NEAR(material->GetFloat("_RainIntensity"), 0.2f, 0.02f);
+    const Color flash = material->GetColor("_ThunderLighting");
+    EXPECT_NEAR(flash.r, 0.5f, 1e-6f);
+    EXPECT_NEAR(flash.g, 0.25f, 1e-6f);
+    EXPECT_NEAR(flash.b, 0, 1e-6f);
+    EXPECT_NEAR(flash.a, 0.5f, 1e-6f);
+    ground.SetActive(false);
+    ground.SetActive(true);
+    Seconds(0.5);
+    EXPECT_NEAR(material->GetFloat("_RainIntensity"), 0.05f, 0.02f) << "from the start again";
+}
+
+TEST_F(WorldWeather, ATintLiesOnStepsOfAByte) {
+    const Handle<WeatherSystem> system = WeatherSystem::CreateForGame();
+    BrightnessManager& brightness = *system->Brightness();
+    const Color asked(0.5f, 0.3f, 0.7f, 1);
+    brightness.SetBrightness(asked);
+    Seconds(5.1);
+    const Color reached = brightness.Component()->CurrentColor();
+    EXPECT_EQ(reached, Color(asked.ToColor32()));
+    EXPECT_NE(reached.r, asked.r);
 }
 
 TEST(WorldWeatherInTheGame, ItShowsOnlyWhileTheWorldMapDoes) {
