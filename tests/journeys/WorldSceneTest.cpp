@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -8,12 +10,15 @@
 
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
+#include "client/data/records/WorldMapRecords.h"
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldContent.h"
 #include "client/world/WorldTool.h"
 #include "client/world/objects/WorldNatureObject.h"
 #include "client/world/pools/MemoryPoolMgr.h"
+#include "engine/base/Lifetime.h"
+#include "engine/scene/SceneObject.h"
 #include "tests/support/common/Near.h"
 #include "tests/support/journey/Journey.h"
 
@@ -175,6 +180,107 @@ TEST_F(WorldScene, AnObjectsStateWordHasItsShieldFireAndSmokeBits) {
     EXPECT_EQ(WorldObjectBase::GetTypeName(1), "Defalut");
     EXPECT_EQ(WorldObjectBase::GetNameType("WorldMarchObject"), WorldMarchObjectType);
     EXPECT_EQ(WorldObjectBase::GetNameType("Defalut"), Unknow);
+}
+
+// The sample's regions are blocks of 30 columns by 15 rows, and each cell whose lower left or lower right neighbour
+// lies in another block has that side flagged.
+TEST_F(WorldScene, RegionEdgesStandOnTheFlaggedSidesOfTheCellsInTheWindow) {
+    Run(R"(GameEvent.On(43, function()
+               LuaHelper.InitAreaEdgeEffect(true)
+               local sides = GameFramework.Data.WORLD_AREA_EDGE_TYPE
+               for side, east in pairs({ [sides.LEFT_BOTTOM] = -1, [sides.RIGHT_BOTTOM] = 1 }) do
+                   local config = GameFramework.OuterCityAreaEdgeEffectConfig.New()
+                   config.resID = 2100001
+                   config.position = Vector3.New(0.25 * east, 0.1, -0.25)
+                   config.rotation = Vector3.New(0, 45 * east, 0)
+                   LuaHelper.AddAreaEdgeEffectConfig(side, config)
+               end
+               LuaHelper.ShowAreaEdgeEffect()
+           end))");
+    Enter("");
+    std::optional<Data::WorldAreaEdgeEffectConfig> table;
+    const Lifetime reading;
+    WorldContent::ReadRecord<Data::WorldAreaEdgeEffectConfig>(
+        WorldContent::PathOf(5012),
+        {&reading, [&table](std::optional<Data::WorldAreaEdgeEffectConfig> read) { table = std::move(read); }});
+    ASSERT_TRUE(table);
+    using enum Data::WORLD_AREA_EDGE_TYPE;
+    const Handle<Transform> root = OuterCityMgr::Instance()->ObjsRootNodeTrans()->Parent()->Find("AreaEffectEffect");
+    ASSERT_TRUE(root);
+    // Where each flagged side's effect stands, by the side, and in what order they were placed.
+    const auto placed = [&](float leftTurn = 315) {
+        std::vector<std::pair<int, Data::WORLD_AREA_EDGE_TYPE>> sides;
+        for (const auto& effect : root->Children()) {
+            if (!effect->Owner().ActiveSelf()) continue;
+            const bool left = effect->Position().x - std::round(effect->Position().x) < 0;
+            const auto side = left ? LEFT_BOTTOM : RIGHT_BOTTOM;
+            const int cell =
+                WorldTool::WorldPosToIdx(effect->Position() - Vector3(left ? -0.25f : 0.25f, 0.1f, -0.25f));
+            EXPECT_TRUE(Testing::Near(effect->Position(),
+                                      WorldTool::IdxToWorldPos(cell) + Vector3(left ? -0.25f : 0.25f, 0.1f, -0.25f)));
+            EXPECT_NEAR(effect->EulerAngles().y, left ? leftTurn : 45, 0.01f);
+            EXPECT_TRUE(table->IsEdgeShow(cell, side)) << cell << (left ? " left" : " right");
+            sides.emplace_back(cell, side);
+        }
+        return sides;
+    };
+    const int home = OuterCityMgr::Instance()->CurCenterTileIdx();
+    const auto first = placed();
+    // Round the middle of the window, every flagged side has its effect, the left one first.
+    for (int row = -2; row <= 2; ++row) {
+        for (int column = -6; column <= 6; ++column) {
+            const int cell = home + column + row * WorldTool::numberTilesX;
+            const auto left = std::ranges::find(first, std::pair{cell, LEFT_BOTTOM});
+            const auto right = std::ranges::find(first, std::pair{cell, RIGHT_BOTTOM});
+            EXPECT_EQ(left != first.end(), table->IsEdgeShow(cell, LEFT_BOTTOM)) << column << ", " << row;
+            EXPECT_EQ(right != first.end(), table->IsEdgeShow(cell, RIGHT_BOTTOM)) << column << ", " << row;
+            if (left != first.end() && right != first.end()) {
+                EXPECT_LT(left - first.begin(), right - first.begin());
+            }
+        }
+    }
+    ASSERT_FALSE(first.empty()) << "the castle stands by a region's corner";
+
+    // Cells that leave the window give theirs back, and those that enter take them again.
+    const auto pan = [&](float east) {
+        Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+        camera.SetPosition(camera.Position() + Vector3(east, 0, 0));
+        Run("Driver.Frames(30)");
+    };
+    pan(60);
+    const size_t made = root->ChildCount();
+    pan(-60);
+    EXPECT_EQ(placed().size(), first.size());
+    EXPECT_EQ(root->ChildCount(), made) << "what went idle is used again";
+
+    // A side registered again takes the place of the old: its effects go, and the cells that enter have the new one.
+    Run(R"(local config = GameFramework.OuterCityAreaEdgeEffectConfig.New()
+           config.resID = 2100001
+           config.position = Vector3.New(-0.25, 0.1, -0.25)
+           config.rotation = Vector3.New(0, -90, 0)
+           LuaHelper.AddAreaEdgeEffectConfig(GameFramework.Data.WORLD_AREA_EDGE_TYPE.LEFT_BOTTOM, config))");
+    pan(60);
+    EXPECT_FALSE(placed(270).empty());
+
+    // Hidden, the effects go out of sight with their root, and come back with it.
+    Run("LuaHelper.HideAreaEdgeEffect()");
+    EXPECT_FALSE(root->Owner().ActiveSelf());
+    Run("LuaHelper.ShowAreaEdgeEffect()");
+    EXPECT_TRUE(root->Owner().ActiveSelf());
+}
+
+// The scripts hear of a tap on the map only on what stands under a parent: the map's objects, never a loose one.
+TEST_F(WorldScene, ATapTellsTheScriptsOfObjectsUnderAParentOnly) {
+    Enter("");
+    Run("taps = 0 GameEvent.On(Event.ON_WORLD_SCENE_TAP, function() taps = taps + 1 end)");
+    OuterCityMgr& scene = *OuterCityMgr::Instance();
+    const Handle<SceneObject> loose = SceneObject::Create("loose");
+    scene.OnSceneTap(loose);
+    scene.OnSceneTap(nullptr);
+    Run("assert(taps == 0, taps)");
+    scene.OnSceneTap(SceneObject::Create("placed", scene.ObjsRootNodeTrans()));
+    Run("assert(taps == 1, taps)");
+    loose->Destroy();
 }
 
 }  // namespace
