@@ -283,5 +283,27 @@ TEST_F(WorldScene, ATapTellsTheScriptsOfObjectsUnderAParentOnly) {
     loose->Destroy();
 }
 
+// The scene lasts one frame beyond its map, the frame in which it is left, and answers meanwhile as it does without
+// one.
+TEST_F(WorldScene, TheSceneOutlivesItsMapByTheFrameOfLeavingAndAnswersWithoutIt) {
+    Enter("");
+    Run("Scenes.Go('city')");
+    int withoutMap = 0;
+    for (int frame = 0; frame < 300 && OuterCityMgr::Instance(); ++frame) {
+        if (!OuterCityMgr::Instance()->outerCityMap) {
+            ++withoutMap;
+            Run(R"(local scene = LuaHelper.GetOuterCityMgr()
+                   assert(scene:GetCurTileId() == -1, scene:GetCurTileId())
+                   -- A march id is 64-bit, which the scripts hold boxed.
+                   assert(scene.CurCenterTileIdx == 0 and tostring(scene:GetSpeedUpMarchID()) == '0')
+                   assert(scene:GetTileValue(5) == 0 and not scene:IsTequArea(5) and not scene:IsBlock(5))
+                   assert(scene:GetCurTileIdxInEditor() == -1))");
+        }
+        Run("Driver.Frames(1)");
+    }
+    EXPECT_FALSE(OuterCityMgr::Instance());
+    EXPECT_EQ(withoutMap, 1);
+}
+
 }  // namespace
 }  // namespace GameFramework
