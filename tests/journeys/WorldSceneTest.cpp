@@ -15,6 +15,7 @@
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldContent.h"
 #include "client/world/WorldTool.h"
+#include "client/world/objects/WorldEffect.h"
 #include "client/world/objects/WorldNatureObject.h"
 #include "client/world/pools/MemoryPoolMgr.h"
 #include "engine/base/Lifetime.h"
@@ -303,6 +304,32 @@ TEST_F(WorldScene, TheSceneOutlivesItsMapByTheFrameOfLeavingAndAnswersWithoutIt)
     }
     EXPECT_FALSE(OuterCityMgr::Instance());
     EXPECT_EQ(withoutMap, 1);
+}
+
+// A shared effect is one per effect and place, counted: a place that differs only in height is another.
+TEST_F(WorldScene, ASharedEffectIsOnePerEffectAndPlaceAndGoesWithItsLastRequest) {
+    Enter("");
+    const auto glows = [] {
+        int count = 0;
+        for (const auto& child : OuterCityMgr::Instance()->ObjsRootNodeTrans()->Children()) {
+            count += child->Name().starts_with("castle_glow");
+        }
+        return count;
+    };
+    constexpr int kGlow = 2100001;
+    const Vector3 at = WorldTool::IdxToWorldPos(OuterCityMgr::Instance()->CurCenterTileIdx()),
+                  above = at + Vector3(0, 0.5f, 0);
+    const int before = glows();
+    WorldEffect::PlaySington(kGlow, at);
+    WorldEffect::PlaySington(kGlow, at);
+    WorldEffect::PlaySington(kGlow, above);
+    Run("Driver.Frames(2)");
+    EXPECT_EQ(glows(), before + 2);
+    for (const auto& [place, left] : {std::pair{at, 2}, {at, 1}, {above, 0}}) {
+        WorldEffect::RequestDestorySington(kGlow, place);
+        Run("Driver.Frames(1)");
+        EXPECT_EQ(glows(), before + left);
+    }
 }
 
 }  // namespace
