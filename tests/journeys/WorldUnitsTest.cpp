@@ -35,7 +35,9 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/PropertyBlock.h"
+#include "engine/motion/AnimationClip.h"
 #include "engine/motion/Animator.h"
+#include "engine/motion/AnimatorController.h"
 #include "engine/motion/ParticleRenderer.h"
 #include "engine/motion/Tween.h"
 #include "engine/scene/SceneObject.h"
@@ -798,6 +800,33 @@ TEST_F(WorldUnits, AFightLeftWithTheMapEndsNoFightOfTheNextVisit) {
     Seconds(3);
     EXPECT_TRUE(MarchFightControl::Instance()->IsFightingByMarchID(centre, 2));
     MarchFightControl::Instance()->DelMarchFight(centre);
+}
+
+// A monster stopped or killed while it pauses between two steps has that pause cancelled: it stays as it was left.
+TEST_F(WorldUnits, AMonsterKilledWhileItPausesStaysDead) {
+    const auto controller = std::make_shared<AnimatorController>();
+    for (const char* state : {"Idle", "Walk", "Attack", "Dead"}) {
+        auto clip = std::make_shared<AnimationClip>(AnimationClipData{1, true, {}, {}});
+        clip->SetName(state);
+        controller->states.push_back({.name = state, .clip = clip});
+    }
+    const Handle<SceneObject> object = Unit(m_home);
+    object->AddComponent<Animator>()->SetController(controller);
+    const auto monster = object->AddComponent<MonsterControl>();
+    monster->Reset(1);
+    monster->StartPatrol();
+    // Until it has stood still for a few frames: it pauses.
+    Vector3 last = object->GetTransform().Position();
+    for (int still = 0, frame = 0; still < 3 && frame < 10 * kFps; ++frame) {
+        Run("Driver.Frames(1)");
+        still = object->GetTransform().Position() == last ? still + 1 : 0;
+        last = object->GetTransform().Position();
+    }
+    ASSERT_EQ(monster->state, MonsterBehaviorState::Patroling);
+    monster->PlayDead();
+    Seconds(3);
+    EXPECT_TRUE(monster->animator->CurrentState().IsName("Dead")) << monster->animator->CurrentState().name;
+    EXPECT_EQ(object->GetTransform().Position(), last);
 }
 
 TEST(WorldUnitsServed, TheServersCastlesAndMonstersStandOnOpenGround) {
