@@ -793,11 +793,12 @@ TEST_F(WorldUnits, AnAnimalTurnsBeforeEachStepAndRestsBetweenThem) {
 // The fights end with the map, their timers too: one left would end a fight at the same place on the next visit.
 TEST_F(WorldUnits, AFightLeftWithTheMapEndsNoFightOfTheNextVisit) {
     const Vector3 centre = m_home + Vector3(2, 0, 0);
-    March(m_home, 1, 2)->StartLineup(centre, {}, 2000, 1);
+    // Longer than the visit to the city takes.
+    March(m_home, 1, 2)->StartLineup(centre, {}, 15000, 1);
     m_game.Visit("city");
     m_game.Visit("world");
-    March(m_home, 2, 2)->StartLineup(centre, {}, 6000, 2);
-    Seconds(3);
+    March(m_home, 2, 2)->StartLineup(centre, {}, 30000, 2);
+    Seconds(16);
     EXPECT_TRUE(MarchFightControl::Instance()->IsFightingByMarchID(centre, 2));
     MarchFightControl::Instance()->DelMarchFight(centre);
 }
