@@ -2,6 +2,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -31,6 +32,20 @@ using namespace Engine;
 testing::AssertionResult Near(const Vector2& actual, const Vector2& expected) {
     return Testing::Near(Vector3(actual, 0), Vector3(expected, 0));
 }
+
+/// Switches the region edges on as the map is made, with an effect for each side a little off the cell's centre.
+constexpr std::string_view kEdgesOn = R"(GameEvent.On(43, function()
+               LuaHelper.InitAreaEdgeEffect(true)
+               local sides = GameFramework.Data.WORLD_AREA_EDGE_TYPE
+               for side, east in pairs({ [sides.LEFT_BOTTOM] = -1, [sides.RIGHT_BOTTOM] = 1 }) do
+                   local config = GameFramework.OuterCityAreaEdgeEffectConfig.New()
+                   config.resID = 2100001
+                   config.position = Vector3.New(0.25 * east, 0.1, -0.25)
+                   config.rotation = Vector3.New(0, 45 * east, 0)
+                   LuaHelper.AddAreaEdgeEffectConfig(side, config)
+               end
+               LuaHelper.ShowAreaEdgeEffect()
+           end))";
 
 // What the map's scene answers the scripts, and how its scenery stands, by the tables. The tables' values are read
 // once, so each test sets them before the map first reads them.
@@ -186,18 +201,7 @@ TEST_F(WorldScene, AnObjectsStateWordHasItsShieldFireAndSmokeBits) {
 // The sample's regions are blocks of 30 columns by 15 rows, and each cell whose lower left or lower right neighbour
 // lies in another block has that side flagged.
 TEST_F(WorldScene, RegionEdgesStandOnTheFlaggedSidesOfTheCellsInTheWindow) {
-    Run(R"(GameEvent.On(43, function()
-               LuaHelper.InitAreaEdgeEffect(true)
-               local sides = GameFramework.Data.WORLD_AREA_EDGE_TYPE
-               for side, east in pairs({ [sides.LEFT_BOTTOM] = -1, [sides.RIGHT_BOTTOM] = 1 }) do
-                   local config = GameFramework.OuterCityAreaEdgeEffectConfig.New()
-                   config.resID = 2100001
-                   config.position = Vector3.New(0.25 * east, 0.1, -0.25)
-                   config.rotation = Vector3.New(0, 45 * east, 0)
-                   LuaHelper.AddAreaEdgeEffectConfig(side, config)
-               end
-               LuaHelper.ShowAreaEdgeEffect()
-           end))");
+    Run(kEdgesOn);
     Enter("");
     std::optional<Data::WorldAreaEdgeEffectConfig> table;
     const Lifetime reading;
@@ -268,6 +272,19 @@ TEST_F(WorldScene, RegionEdgesStandOnTheFlaggedSidesOfTheCellsInTheWindow) {
     EXPECT_FALSE(root->Owner().ActiveSelf());
     Run("LuaHelper.ShowAreaEdgeEffect()");
     EXPECT_TRUE(root->Owner().ActiveSelf());
+}
+
+TEST_F(WorldScene, RegionEdgesWhoseTableIsNoTableShowNoneAndSaySo) {
+    SetKeys({{"AreaEdgeEffectData_ID_bad", "5006"}});
+    Run(kEdgesOn);
+    Enter("_bad");
+    const std::string problems = m_game.TakeProblems();
+    EXPECT_NE(problems.find("could not read"), std::string::npos) << problems;
+    EXPECT_NE(problems.find("Config named \"AreaEdgeEffectData_ID\" is error in mapdata_config"), std::string::npos)
+        << problems;
+    const Handle<Transform> root = OuterCityMgr::Instance()->ObjsRootNodeTrans()->Parent()->Find("AreaEffectEffect");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->ChildCount(), 0u);
 }
 
 // The scripts hear of a tap on the map only on what stands under a parent: the map's objects, never a loose one.
