@@ -101,6 +101,32 @@ protected:
     }
 
     static Handle<SpriteParticleSystemManager> Sprites() { return OuterCityMgr::Instance()->GetSystemManager(); }
+    /// A camp of the map's rebels, shown, whose one soldier is `soldier` with its marker at home.
+    Handle<RebelsControl> Camp(RebelAnimData soldier) {
+        const Handle<SceneObject> object = Unit(m_home);
+        object->SetActive(false);
+        const auto camp = object->AddComponent<RebelsControl>();
+        camp->spriteName = "world_rebel";
+        soldier.soldierTrans = SceneObject::Create("marker", object->GetTransform())->GetTransform();
+        soldier.soldierTrans->SetPosition(m_home);
+        camp->animDatas.push_back(soldier);
+        object->SetActive(true);
+        camp->CreateSoliders();
+        return camp;
+    }
+    /// Over so many seconds, the most frames in a row in which the object stood where it stood the frame before.
+    int LongestRest(const SceneObject& object, float seconds) {
+        Vector3 last = object.GetTransform().Position();
+        int still = 0, longest = 0;
+        for (int frame = 0; frame < seconds * kFps; ++frame) {
+            Run("Driver.Frames(1)");
+            const Vector3 at = object.GetTransform().Position();
+            still = at == last ? still + 1 : 0;
+            longest = std::max(longest, still);
+            last = at;
+        }
+        return longest;
+    }
     /// The attack effects that stand on the map, at a place or anywhere.
     static int Glows(std::optional<Vector3> at = std::nullopt) {
         int count = 0;
@@ -511,18 +537,10 @@ TEST_F(WorldUnits, ARebelCampIdlesAttacksWandersAndStaysDead) {
 // The camp's template and the scripts give the reach. One that is no number sent the soldier to no place, from which
 // no later step brought it back, whatever reach came after: it was lost from the map for good.
 TEST_F(WorldUnits, ARebelWhoseReachIsNoNumberIsNotLostAndWandersAgainOnceItIsSound) {
-    const Handle<SceneObject> object = Unit(m_home);
-    object->SetActive(false);
-    const auto camp = object->AddComponent<RebelsControl>();
-    camp->spriteName = "world_rebel";
     RebelAnimData soldier;
-    soldier.soldierTrans = SceneObject::Create("marker", object->GetTransform())->GetTransform();
-    soldier.soldierTrans->SetPosition(m_home);
     soldier.patrolSpeed = 2;
     soldier.patrolRadius = std::numeric_limits<float>::quiet_NaN();
-    camp->animDatas.push_back(soldier);
-    object->SetActive(true);
-    camp->CreateSoliders();
+    const auto camp = Camp(soldier);
     ASSERT_TRUE(camp->animDatas[0].HasObj());
     const auto& wanderer = camp->animDatas[0].soldierAnim;
     const auto fromHome = [&] { return glm::distance(wanderer->Position(), m_home); };
@@ -706,15 +724,7 @@ TEST_F(WorldUnits, AMonsterPausesBetweenItsStepsAndFacesSouthToFight) {
     const auto monster = object->AddComponent<MonsterControl>();
     monster->Reset(1);
     monster->StartPatrol();
-    Vector3 last = object->GetTransform().Position();
-    int still = 0, longest = 0;
-    for (int frame = 0; frame < 10 * kFps; ++frame) {
-        Run("Driver.Frames(1)");
-        const Vector3 at = object->GetTransform().Position();
-        still = at == last ? still + 1 : 0;
-        longest = std::max(longest, still);
-        last = at;
-    }
+    const int longest = LongestRest(*object, 10);
     EXPECT_GE(longest, 1.4f * kFps) << "frames at rest";
     EXPECT_LE(longest, 2.3f * kFps);
     monster->StartFight();
@@ -724,18 +734,10 @@ TEST_F(WorldUnits, AMonsterPausesBetweenItsStepsAndFacesSouthToFight) {
 
 // A rebel within twice its reach of its marker walks on from where it stands; one whose pause is none walks on at once.
 TEST_F(WorldUnits, ARebelWalksOnFromNearItsMarkerAndWithoutAPauseWhenItHasNone) {
-    const Handle<SceneObject> object = Unit(m_home);
-    object->SetActive(false);
-    const auto camp = object->AddComponent<RebelsControl>();
-    camp->spriteName = "world_rebel";
     RebelAnimData soldier;
-    soldier.soldierTrans = SceneObject::Create("marker", object->GetTransform())->GetTransform();
-    soldier.soldierTrans->SetPosition(m_home);
     soldier.patrolSpeed = 2;
     soldier.patrolIdleTimeRange = Vector2(0, 0);
-    camp->animDatas.push_back(soldier);
-    object->SetActive(true);
-    camp->CreateSoliders();
+    const auto camp = Camp(soldier);
     ASSERT_TRUE(camp->animDatas[0].HasObj());
     const auto& rebel = camp->animDatas[0].soldierAnim;
     const Vector3 near = m_home + Vector3(0.45f, 0, 0);
@@ -776,15 +778,7 @@ TEST_F(WorldUnits, AnAnimalTurnsBeforeEachStepAndRestsBetweenThem) {
     const Vector3 start = object->GetTransform().Position();
     Seconds(0.15f);
     EXPECT_EQ(object->GetTransform().Position(), start) << "still turning";
-    Vector3 last = start;
-    int still = 0, longest = 0;
-    for (int frame = 0; frame < 8 * kFps; ++frame) {
-        Run("Driver.Frames(1)");
-        const Vector3 at = object->GetTransform().Position();
-        still = at == last ? still + 1 : 0;
-        longest = std::max(longest, still);
-        last = at;
-    }
+    const int longest = LongestRest(*object, 8);
     EXPECT_GE(longest, 1.4f * kFps) << "frames at rest";
     EXPECT_LE(longest, 2.5f * kFps);
     animal->StopPatrol();
