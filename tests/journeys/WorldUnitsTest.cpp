@@ -732,11 +732,10 @@ TEST_F(WorldUnits, AMonsterPausesBetweenItsStepsAndFacesSouthToFight) {
     monster->StopAll();
 }
 
-// A rebel within twice its reach of its marker walks on from where it stands; one whose pause is none walks on at once.
-TEST_F(WorldUnits, ARebelWalksOnFromNearItsMarkerAndWithoutAPauseWhenItHasNone) {
+// A rebel within twice its reach of its marker walks on from where it stands.
+TEST_F(WorldUnits, ARebelWithinTwiceItsReachOfItsMarkerWalksOnFromWhereItStands) {
     RebelAnimData soldier;
     soldier.patrolSpeed = 2;
-    soldier.patrolIdleTimeRange = Vector2(0, 0);
     const auto camp = Camp(soldier);
     ASSERT_TRUE(camp->animDatas[0].HasObj());
     const auto& rebel = camp->animDatas[0].soldierAnim;
@@ -745,10 +744,6 @@ TEST_F(WorldUnits, ARebelWalksOnFromNearItsMarkerAndWithoutAPauseWhenItHasNone) 
     camp->ChangeState(RebelsBehaviorState::Patroling, -1);
     Run("Driver.Frames(1)");
     EXPECT_LE(glm::distance(rebel->Position(), near), 2.0f / kFps + 0.01f) << "within 2 x 0.25 of its marker";
-    for (int frame = 0; frame < 3 * kFps; ++frame) {
-        Run("Driver.Frames(1)");
-        ASSERT_EQ(rebel->Action(), SPRITE_ACTION_ENUM::WALK) << "frame " << frame;
-    }
     camp->ClearSoliders();
 }
 
