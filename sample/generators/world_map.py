@@ -16,6 +16,7 @@ SMALL = 100
 HOME = (360, -720)  # Where the stand-in server puts the player's castle.
 GRASS, SAND, SEA, SNOW = range(4)
 GROUND_QUEUE = 1990
+REGION = (30, 15)  # The map's regions are blocks of so many grid columns and rows.
 
 # Tile ids by the corners: top, right, bottom, left. Tile 813 is not drawn, which shows the sea below.
 FIRST_ATLAS = dict(zip(itertools.product((GRASS, SAND, SEA), repeat=4), itertools.count(814))) | {(SEA,) * 4: 813}
@@ -110,6 +111,27 @@ def write_layers(out):
         small = [row[left : left + SMALL] for row in cells[top : top + SMALL]] if len(cells) > 1 else [[0] * SMALL]
         out.write(f"{FOLDER}small{number}.record", record("TileMapLayer", small))
     out.write(FOLDER + "blocked.record", record("WorldBlockConfig", blocked))
+    out.write(FOLDER + "edges.record", record("WorldAreaEdgeEffectConfig", region_edges()))
+
+
+def region_edges():
+    """By cell, 1 when the neighbour at its lower left lies in another region, 2 at its lower right, 3 at both."""
+
+    def region(x, y):
+        return x // REGION[0], y // REGION[1]
+
+    edges = []
+    for y in range(SIDE):
+        row = []
+        for x in range(SIDE):
+            below = y + x % 2  # Both lower neighbours of an odd column lie in the next grid row.
+            sides = 0
+            for bit, beside in ((1, x - 1), (2, x + 1)):
+                if 0 <= beside < SIDE and below < SIDE and region(beside, below) != region(x, y):
+                    sides |= bit
+            row.append(sides)
+        edges.append(row)
+    return edges
 
 
 def ground_colour(corners, weights, grain, speckle):

@@ -34,7 +34,12 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/PropertyBlock.h"
+#include "engine/motion/AnimationClip.h"
 #include "engine/motion/Animator.h"
+#include "engine/motion/AnimatorController.h"
+#include "engine/motion/ParticleRenderer.h"
+#include "engine/motion/Tween.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Screen.h"
 #include "tests/support/common/LuaChecks.h"
@@ -96,6 +101,40 @@ protected:
     }
 
     static Handle<SpriteParticleSystemManager> Sprites() { return OuterCityMgr::Instance()->GetSystemManager(); }
+    /// A camp of the map's rebels, shown, whose one soldier is `soldier` with its marker at home.
+    Handle<RebelsControl> Camp(RebelAnimData soldier) {
+        const Handle<SceneObject> object = Unit(m_home);
+        object->SetActive(false);
+        const auto camp = object->AddComponent<RebelsControl>();
+        camp->spriteName = "world_rebel";
+        soldier.soldierTrans = SceneObject::Create("marker", object->GetTransform())->GetTransform();
+        soldier.soldierTrans->SetPosition(m_home);
+        camp->animDatas.push_back(soldier);
+        object->SetActive(true);
+        camp->CreateSoliders();
+        return camp;
+    }
+    /// Over so many seconds, the most frames in a row in which the object stood where it stood the frame before.
+    int LongestRest(const SceneObject& object, float seconds) {
+        Vector3 last = object.GetTransform().Position();
+        int still = 0, longest = 0;
+        for (int frame = 0; frame < seconds * kFps; ++frame) {
+            Run("Driver.Frames(1)");
+            const Vector3 at = object.GetTransform().Position();
+            still = at == last ? still + 1 : 0;
+            longest = std::max(longest, still);
+            last = at;
+        }
+        return longest;
+    }
+    /// The attack effects that stand on the map, at a place or anywhere.
+    static int Glows(std::optional<Vector3> at = std::nullopt) {
+        int count = 0;
+        for (const auto& child : OuterCityMgr::Instance()->ObjsRootNodeTrans()->Children()) {
+            count += child->Name().starts_with("castle_glow") && (!at || Near(child->Position(), *at, 1e-4f));
+        }
+        return count;
+    }
     static bool Shown(const std::shared_ptr<AnimSprite>& sprite) { return sprite->ptSystemNode != nullptr; }
 
     Driver::Game m_game{Testing::SampleGame(320, 180)};
@@ -498,18 +537,10 @@ TEST_F(WorldUnits, ARebelCampIdlesAttacksWandersAndStaysDead) {
 // The camp's template and the scripts give the reach. One that is no number sent the soldier to no place, from which
 // no later step brought it back, whatever reach came after: it was lost from the map for good.
 TEST_F(WorldUnits, ARebelWhoseReachIsNoNumberIsNotLostAndWandersAgainOnceItIsSound) {
-    const Handle<SceneObject> object = Unit(m_home);
-    object->SetActive(false);
-    const auto camp = object->AddComponent<RebelsControl>();
-    camp->spriteName = "world_rebel";
     RebelAnimData soldier;
-    soldier.soldierTrans = SceneObject::Create("marker", object->GetTransform())->GetTransform();
-    soldier.soldierTrans->SetPosition(m_home);
     soldier.patrolSpeed = 2;
     soldier.patrolRadius = std::numeric_limits<float>::quiet_NaN();
-    camp->animDatas.push_back(soldier);
-    object->SetActive(true);
-    camp->CreateSoliders();
+    const auto camp = Camp(soldier);
     ASSERT_TRUE(camp->animDatas[0].HasObj());
     const auto& wanderer = camp->animDatas[0].soldierAnim;
     const auto fromHome = [&] { return glm::distance(wanderer->Position(), m_home); };
@@ -621,6 +652,173 @@ TEST_F(WorldUnits, ADeerInSightIsLargeEnoughToSeeAndATapOnItNamesIt) {
 
 /// The stand-in server's view: its marches walk their routes, a second one joins the first's fight, and the map can be
 /// left with fights running and entered again.
+// A soldier shown at no speed walks at the usual one; a kind that a skin was first given keeps that skin; a camp's
+// creator keeps the tint that it was made with, while its goods take each march's own and are drawn over the soldiers.
+TEST_F(WorldUnits, AMarchsSoldiersTakeTheirSpeedsSkinsAndTintsAsTheScriptsGaveThemFirst) {
+    const auto march = Unit(m_home)->AddComponent<MarchControl>();
+    march->ReInit(1, "_skins", 1, 0, 0, 1, 0, 0, 1, 0.1f, 0.2f, 0.3f, 0.4f, 1.5f);
+    march->InitSoliders("5202", "5201");
+    march->InitSoliders("5203", "5201");
+    const auto other = Unit(m_home)->AddComponent<MarchControl>();
+    other->ReInit(2, "_skins", 0, 0, 1, 1, 0, 0, 1, 0.1f, 0.2f, 0.3f, 0.4f, 1.5f);
+    other->InitSoliders("5202", "5202");
+    march->ShowSolider(1, 5201, 0);
+    march->ShowSolider(2, 5202, 2.5f);
+    march->CreateSoliders();
+    other->ShowResource("world_march_resource");
+    march->StartMarch(m_home + Vector3(0, 0, 3), 2, 0, nullptr, nullptr);
+
+    const auto spears = Sprites()->GetSpriteCreatorByName("world_spear_skins");
+    ASSERT_TRUE(spears);
+    EXPECT_EQ(march->Soldiers().at(1)->ptSystemNode, spears.get()) << "the first skin of 5201";
+    EXPECT_EQ(march->Soldiers().at(1)->Speed(), 1);
+    EXPECT_EQ(march->Soldiers().at(2)->Speed(), 2.5f);
+    const auto tint = [](const SpriteParticleSystemManager::Creator& creator) {
+        PropertyBlock block;
+        Sprites()->GetRendererPropertyBlock(creator, block);
+        return block.GetColor("_MaskColor");
+    };
+    EXPECT_EQ(tint(spears), Color(1, 0, 0, 1)) << "made for the first march";
+    const auto goods = Sprites()->GetSpriteCreatorByName("world_march_resource_skins");
+    ASSERT_TRUE(goods);
+    EXPECT_EQ(tint(goods), Color(0, 0, 1, 1)) << "the last march's";
+    EXPECT_EQ(goods->SystemObject()->GetComponent<ParticleRenderer>()->SortingBias(), -1) << "drawn first";
+    march->Recover();
+    other->Recover();
+}
+
+// A fight shows the scripts' attack effect at its centre, once however many marches join it, and takes it away when it
+// ends; with none, it shows nothing. Soldiers without places of their own attack for ever where they stand.
+TEST_F(WorldUnits, AFightsAttackEffectStandsAtItsCentreForAsLongAsTheFight) {
+    MarchFightControl& fights = *MarchFightControl::Instance();
+    const Vector3 centre = m_home + Vector3(2, 0, 0);
+    const auto first = March(m_home, 1, 2);
+    const auto soldiers = first->Soldiers();
+    first->StartMarch(centre, 5, 0, nullptr, nullptr);
+    first->StartLineup(centre, {}, 5000, 1);
+    March(m_home, 2, 2)->StartLineup(centre, {}, 5000, 2);
+    Run("Driver.Frames(2)");
+    EXPECT_EQ(Glows(centre), 1);
+    EXPECT_EQ(soldiers.at(1)->Action(), SPRITE_ACTION_ENUM::ATTACK);
+    EXPECT_EQ(soldiers.at(1)->LoopCount(), -1);
+    EXPECT_TRUE(soldiers.at(1)->Trans()) << "still with its march";
+    fights.DelMarchFight(centre);
+    Run("Driver.Frames(2)");
+    EXPECT_EQ(Glows(centre), 0);
+}
+
+TEST_F(WorldUnits, AFightWithoutAnAttackEffectShowsNone) {
+    Run("HostLuaHelper.variables.attack_eff = 0");
+    const int glows = Glows();
+    const Vector3 centre = m_home + Vector3(2, 0, 0);
+    March(m_home, 1, 2)->StartLineup(centre, {}, 5000, 1);
+    Run("Driver.Frames(2)");
+    EXPECT_EQ(Glows(), glows);
+    MarchFightControl::Instance()->DelMarchFight(centre);
+    EXPECT_EQ(Glows(), glows);
+}
+
+// Between two steps a monster stands for "REPATROL_DELAY_RANGE", 1.5 to 2.2 s unless set; fighting, it faces south.
+TEST_F(WorldUnits, AMonsterPausesBetweenItsStepsAndFacesSouthToFight) {
+    const Handle<SceneObject> object = Unit(m_home);
+    const auto monster = object->AddComponent<MonsterControl>();
+    monster->Reset(1);
+    monster->StartPatrol();
+    const int longest = LongestRest(*object, 10);
+    EXPECT_GE(longest, 1.4f * kFps) << "frames at rest";
+    EXPECT_LE(longest, 2.3f * kFps);
+    monster->StartFight();
+    EXPECT_TRUE(Near(object->GetTransform().Forward(), {0, 0, -1}));
+    monster->StopAll();
+}
+
+// A rebel within twice its reach of its marker walks on from where it stands.
+TEST_F(WorldUnits, ARebelWithinTwiceItsReachOfItsMarkerWalksOnFromWhereItStands) {
+    RebelAnimData soldier;
+    soldier.patrolSpeed = 2;
+    const auto camp = Camp(soldier);
+    ASSERT_TRUE(camp->animDatas[0].HasObj());
+    const auto& rebel = camp->animDatas[0].soldierAnim;
+    const Vector3 near = m_home + Vector3(0.45f, 0, 0);
+    rebel->SetPosition(near);
+    camp->ChangeState(RebelsBehaviorState::Patroling, -1);
+    Run("Driver.Frames(1)");
+    EXPECT_LE(glm::distance(rebel->Position(), near), 2.0f / kFps + 0.01f) << "within 2 x 0.25 of its marker";
+    camp->ClearSoliders();
+}
+
+// An animal turns first and walks after "ROTATION_TIME", 0.2 s: a step shorter than that turns over 0.9 of it. Between
+// steps it stands for 1.5 to 2.2 s.
+TEST_F(WorldUnits, AnAnimalTurnsBeforeEachStepAndRestsBetweenThem) {
+    auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
+    for (const auto& [key, value] :
+         {std::pair<std::string, std::string>{"DRAGON_PARTOL_SPEED", "1"}, {"DRAGON_PARTOL_RADIUS", "0.15"}})
+        rows[key] = {key, value};
+    WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
+    const Handle<SceneObject> object = Unit(m_home);
+    const auto animal = object->AddComponent<AnimalControl>();
+    int short_ = 0, long_ = 0;
+    for (int step = 0; step < 30; ++step) {
+        animal->RestartPatrol(true);
+        const auto tweens = Tweens::Of(object);
+        if (tweens.size() < 2) continue;
+        const float walk = tweens.back()->Duration(), turn = tweens.front()->Duration();
+        (walk > 0.2f ? long_ : short_) += 1;
+        EXPECT_NEAR(turn, walk > 0.2f ? 0.2f : 0.9f * walk, 1e-5f) << walk;
+    }
+    EXPECT_GT(short_, 0);
+    EXPECT_GT(long_, 0);
+
+    animal->RestartPatrol(true);
+    const Vector3 start = object->GetTransform().Position();
+    Seconds(0.15f);
+    EXPECT_EQ(object->GetTransform().Position(), start) << "still turning";
+    const int longest = LongestRest(*object, 8);
+    EXPECT_GE(longest, 1.4f * kFps) << "frames at rest";
+    EXPECT_LE(longest, 2.5f * kFps);
+    animal->StopPatrol();
+}
+
+// The fights end with the map, their timers too: one left would end a fight at the same place on the next visit.
+TEST_F(WorldUnits, AFightLeftWithTheMapEndsNoFightOfTheNextVisit) {
+    const Vector3 centre = m_home + Vector3(2, 0, 0);
+    // Longer than the visit to the city takes.
+    March(m_home, 1, 2)->StartLineup(centre, {}, 15000, 1);
+    m_game.Visit("city");
+    m_game.Visit("world");
+    March(m_home, 2, 2)->StartLineup(centre, {}, 30000, 2);
+    Seconds(16);
+    EXPECT_TRUE(MarchFightControl::Instance()->IsFightingByMarchID(centre, 2));
+    MarchFightControl::Instance()->DelMarchFight(centre);
+}
+
+// A monster stopped or killed while it pauses between two steps has that pause cancelled: it stays as it was left.
+TEST_F(WorldUnits, AMonsterKilledWhileItPausesStaysDead) {
+    const auto controller = std::make_shared<AnimatorController>();
+    for (const char* state : {"Idle", "Walk", "Attack", "Dead"}) {
+        auto clip = std::make_shared<AnimationClip>(AnimationClipData{1, true, {}, {}});
+        clip->SetName(state);
+        controller->states.push_back({.name = state, .clip = clip});
+    }
+    const Handle<SceneObject> object = Unit(m_home);
+    object->AddComponent<Animator>()->SetController(controller);
+    const auto monster = object->AddComponent<MonsterControl>();
+    monster->Reset(1);
+    monster->StartPatrol();
+    // Until it has stood still for a few frames: it pauses.
+    Vector3 last = object->GetTransform().Position();
+    for (int still = 0, frame = 0; still < 3 && frame < 10 * kFps; ++frame) {
+        Run("Driver.Frames(1)");
+        still = object->GetTransform().Position() == last ? still + 1 : 0;
+        last = object->GetTransform().Position();
+    }
+    ASSERT_EQ(monster->state, MonsterBehaviorState::Patroling);
+    monster->PlayDead();
+    Seconds(3);
+    EXPECT_TRUE(monster->animator->CurrentState().IsName("Dead")) << monster->animator->CurrentState().name;
+    EXPECT_EQ(object->GetTransform().Position(), last);
+}
+
 TEST(WorldUnitsServed, TheServersCastlesAndMonstersStandOnOpenGround) {
     Driver::Game game(Testing::SampleGame(320, 180));
     game.LogIn();

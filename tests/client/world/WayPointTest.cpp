@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "client/world/units/AnimalControl.h"
@@ -35,6 +37,24 @@ TEST(WayPointTest, AWalkerGoesRoundItsPointsWhateverTheFrameRateAndTimeScale) {
         EXPECT_GE(reached, 30) << each.frame << " s frames at a time scale of " << each.scale;
         Scene::Reset();
     }
+}
+
+// A walker given more points than four goes round the first four only.
+TEST(WayPointTest, AWalkerGoesRoundItsFirstFourPointsOnly) {
+    const Handle<SceneObject> walker = SceneObject::Create("Walker");
+    const Handle<WayPoint> way = walker->AddComponent<WayPoint>();
+    for (int point = 0; point < 6; ++point) {
+        const Handle<SceneObject> marker = SceneObject::Create("Marker");
+        marker->GetTransform().SetPosition({static_cast<float>(point % 2), 0, static_cast<float>(point / 2)});
+        way->WayPoints.push_back(&marker->GetTransform());
+    }
+    std::set<int> visited;
+    for (int frame = 0; frame < 300; ++frame) {
+        Scene::Step(1.0 / 30);
+        visited.insert(way->NextIndex());
+    }
+    EXPECT_EQ(visited, (std::set<int>{0, 1, 2, 3}));
+    Scene::Reset();
 }
 
 }  // namespace

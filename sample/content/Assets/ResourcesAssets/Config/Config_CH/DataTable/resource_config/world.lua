@@ -19,6 +19,8 @@ return {
     { id = 5007, type = MAP, name = "blocked" },
     { id = 5008, type = MAP, name = "marches" },
     { id = 5009, type = MAP, name = "small" },
+    -- Which sides of each cell border another region.
+    { id = 5012, type = MAP, name = "edges" },
     { id = 5100, type = MAP, name = "border" },
     { id = 2100001, type = MAP, name = "castle_glow" },
 
