@@ -722,6 +722,30 @@ TEST_F(WorldMarks, ARangeTurnsTheCursorRedWhereTheHalvesOfTheSquaresCross) {
     }
 }
 
+// A placement moved to a column of the other parity keeps its shape, whose cells lie half a row lower there: a square
+// of even side is then the mirror of its first shape, and one row further.
+TEST_F(WorldMarks, APlacementMovedToAnyCellKeepsItsSquare) {
+    OwnMarks own;
+    const int cell = FreeCell(3);
+    const auto square = [](int centre, int side) {
+        std::set<int> cells;
+        for (const auto& each : WorldTool::CreateArea(centre, side, false)) cells.insert(each.idx);
+        return cells;
+    };
+    for (const int side : {2, 3, 4}) {
+        for (const int start : {cell, cell + 1}) {
+            own.marks.ChangeEditMode(true, start, fmt::format("{};2;1;2", side));
+            for (const int to : {start + 1, start + 2, start + 3 + WorldTool::numberTilesX, start - 1}) {
+                own.marks.Move(to);
+                std::set<int> placed;
+                for (const auto& mark : own.Placement()) placed.insert(WorldTool::WorldPosToIdx(mark->GetPos()));
+                EXPECT_EQ(placed, square(to, side)) << "side " << side << " from " << start << " to " << to;
+            }
+            own.marks.ChangeEditMode(false, 0, "");
+        }
+    }
+}
+
 // A handler of the mode's entry or leaving that fails has its error logged, not thrown at the script that entered or
 // left the mode, and the mode stands entered: a castle that the handler added before failing turns the cursor red.
 TEST_F(WorldMarks, AnEditModeWhoseEntryOrLeavingAScriptFailsToHearIsEnteredAndLeftAndTheCallerHearsNoError) {
