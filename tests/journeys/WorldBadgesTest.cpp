@@ -7,6 +7,7 @@
 #include "client/ui/login/LoginProcess.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/badge/GuildBadge.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Texture.h"
@@ -77,6 +78,34 @@ TEST_F(WorldBadges, BadgesShareOneReadAndOneTextureUntilTheLastLetsGo) {
     second->Dispose();
     EXPECT_FALSE(GuildBadge::IsCached(kStar));
     EXPECT_FALSE(GuildBadge::IsCached(kShield));
+}
+
+// A path is read once for all the badges that ask for it while it is on its way, and not again once it is cached; a
+// disposed badge reads nothing. Reads are numbered in turn, so a probe read before and after counts those between.
+TEST_F(WorldBadges, EachPathIsReadOnceForAllTheBadgesThatAskForIt) {
+    const auto probe = [] {
+        return Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<ObjectTemplate>(
+            nullptr, "Prefabs/Model/World/Common/badge", [](auto&&...) {});
+    };
+    const auto first = std::make_shared<GuildBadge>(Model()), second = std::make_shared<GuildBadge>(Model()),
+               third = std::make_shared<GuildBadge>(Model());
+    int before = probe();
+    first->SetBadgeParam(kStar, kShield);
+    second->SetBadgeParam(kStar, kShield);
+    EXPECT_EQ(probe() - before, 3) << "the star, the shield and the probe";
+    Frames(5);
+    before = probe();
+    third->SetBadgeParam(kStar, kShield);
+    EXPECT_EQ(probe() - before, 1) << "cached paths are not read again";
+    EXPECT_TRUE(third->PatternImage() && third->FrameImage()) << "and are shown at once";
+
+    GuildBadge::DestroyShareBadge();
+    m_game.Expect("未设置共用项，请使用独立接口");
+    const auto orphan = std::make_shared<GuildBadge>();
+    before = probe();
+    orphan->SetBadgeParam(kTower, kTower);
+    EXPECT_EQ(probe() - before, 1) << "a disposed badge";
+    for (const auto& badge : {first, second, third}) badge->Dispose();
 }
 
 TEST_F(WorldBadges, AReadThatNobodyWaitsForAnyMoreIsUnloadedOnArrival) {
