@@ -139,8 +139,14 @@ TEST_F(WorldBadges, AReadThatNobodyWaitsForAnyMoreIsUnloadedOnArrival) {
     GuildBadge::SetShareBadge(shared);
     EXPECT_TRUE(shared);
     EXPECT_TRUE(GuildBadge::HasShareBadge());
-    GuildBadge::DestroyShareBadge();
+    // Another template registered destroys the one before.
+    const Handle<SceneObject> next = Model();
+    GuildBadge::SetShareBadge(next);
     EXPECT_FALSE(shared);
+    EXPECT_TRUE(GuildBadge::HasShareBadge());
+    GuildBadge::DestroyShareBadge();
+    EXPECT_FALSE(next);
+    EXPECT_FALSE(GuildBadge::HasShareBadge());
 }
 
 TEST_F(WorldBadges, PathsThatChangeSlotsShowInTheirNewSlotsAndKeepTheirCounts) {
