@@ -108,6 +108,29 @@ TEST_F(WorldBadges, EachPathIsReadOnceForAllTheBadgesThatAskForIt) {
     for (const auto& badge : {first, second, third}) badge->Dispose();
 }
 
+// A read that delivers no texture (here the path names a model) shows nothing, caches nothing, and is over: the next
+// badge that asks for the path reads it again rather than wait for an answer that has come.
+TEST_F(WorldBadges, AReadThatDeliversNoTextureIsOverAndIsMadeAgain) {
+    constexpr const char* kModel = "Prefabs/Model/World/Common/badge";
+    const auto probe = [] {
+        return Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<ObjectTemplate>(nullptr, kModel,
+                                                                                       [](auto&&...) {});
+    };
+    const auto first = std::make_shared<GuildBadge>(Model()), second = std::make_shared<GuildBadge>(Model());
+    first->SetBadgeParam(kModel, kShield);
+    Frames(5);
+    EXPECT_FALSE(first->PatternImage());
+    EXPECT_TRUE(first->FrameImage());
+    EXPECT_FALSE(GuildBadge::IsCached(kModel));
+    const int before = probe();
+    second->SetBadgeParam(kModel, kShield);
+    EXPECT_EQ(probe() - before, 2) << "the model's path again, and the probe";
+    Frames(5);
+    EXPECT_FALSE(second->PatternImage());
+    for (const auto& badge : {first, second}) badge->Dispose();
+    EXPECT_FALSE(GuildBadge::IsCached(kShield));
+}
+
 TEST_F(WorldBadges, AReadThatNobodyWaitsForAnyMoreIsUnloadedOnArrival) {
     const auto badge = std::make_shared<GuildBadge>(Model());
     badge->SetBadgeParam(kTower, kShield);
