@@ -740,6 +740,46 @@ TEST_F(CityDetailsTest, AGlowingBuildingShowsTheTexturesOfTheLevelChosen) {
     fixture->Destroy();
 }
 
+// A material glows by "_GlowIntensity", from 0 to 3, when its shader has it, and else by "_ColorIntensity", from 1 to
+// 5; one with neither is left as it is. Let go, the copy fades back.
+TEST_F(CityDetailsTest, AMaterialGlowsByItsGlowElseByItsColourIntensity) {
+    const auto shader = [](const std::string& properties) {
+        return Shader::Create("#pragma shader \"Test/Glowing\"\n" + properties + R"(
+#pragma pass
+#include "engine/Common.glsl"
+#ifdef VERTEX
+void main() { gl_Position = vec4(a_Position, 1.0); }
+#else
+void main() { o_Color = vec4(1.0); }
+#endif
+)");
+    };
+    const struct {
+        const char* properties;
+        float glowLit, colourLit;
+    } cases[] = {{"#pragma property _ColorIntensity float 1", 0, 5},
+                 {"#pragma property _GlowIntensity float 0\n#pragma property _ColorIntensity float 1", 3, 1},
+                 {"", 0, 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.properties);
+        const auto material = Material::Create(shader(each.properties));
+        const auto building = SceneObject::Create("fixture_glow", City().cityBuildRoot->GetTransform());
+        const Handle<MeshRenderer> renderer = building->AddComponent<MeshRenderer>();
+        renderer->SetSharedMaterial(material);
+        City().HightLightBuild(*building, true, 0.1f);
+        game.GetPilot().Frames(10);
+        const auto copy = renderer->SharedMaterial();
+        EXPECT_EQ(copy == material, each.colourLit == 0) << "only a material that can glow is copied";
+        EXPECT_EQ(copy->GetFloat("_GlowIntensity"), each.glowLit);
+        EXPECT_EQ(copy->GetFloat("_ColorIntensity"), each.colourLit);
+        City().HightLightBuild(*building, false, 0.1f);
+        game.GetPilot().Frames(10);
+        EXPECT_EQ(renderer->SharedMaterial(), material);
+        EXPECT_EQ(copy->GetFloat("_ColorIntensity"), each.colourLit == 0 ? 0 : 1);
+        building->Destroy();
+    }
+}
+
 TEST_F(CityDetailsTest, AHighTextureThatAnswersAfterTheQualityDroppedBelowHighStaysAway) {
     const std::string detail = "Art/Badge/pattern_star";
     SetQuality(2);
