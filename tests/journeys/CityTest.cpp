@@ -1003,6 +1003,43 @@ TEST_F(CityTest, EachPlotDrawsTheOneBuildingThatStandsOnIt) {
     }
 }
 
+// An outer building is drawn by the first part named "instance_" of its first child that has two children or more: a
+// child with one is passed over, and a building whose first such child has no part adds nothing, whatever its later
+// children hold. A plot given twice is drawn once, and a resource whose plots are all taken away has no batch.
+TEST_F(CityTest, AnOuterBuildingIsDrawnByThePartOfItsFirstChildWithSeveral) {
+    const auto building = [](const std::string& name, const std::vector<std::vector<std::string>>& children) {
+        const Handle<SceneObject> made = SceneObject::Create(name);
+        for (size_t child = 0; child < children.size(); ++child) {
+            const Handle<SceneObject> model = SceneObject::Create(fmt::format("model{}", child), made->GetTransform());
+            for (const std::string& part : children[child]) SceneObject::Create(part, model->GetTransform());
+        }
+        return made;
+    };
+    const auto sizes = [] {
+        std::vector<size_t> sizes;
+        for (const DrawMeshInstancingData& batch : MainCityMgr::Instance()->OuterBuildingBatches())
+            sizes.push_back(batch.matrix.size());
+        return sizes;
+    };
+    ASSERT_EQ(sizes(), (std::vector<size_t>{4}));
+    const Handle<SceneObject> plain = building("fixture_plain", {{"base", "instance_roof"}});
+    const Handle<SceneObject> passed = building("fixture_passed", {{"instance_lone"}, {"base", "instance_roof"}});
+    const Handle<SceneObject> bare = building("fixture_bare", {{"base", "roof"}, {"base", "instance_roof"}});
+    MainCityMgr& city = *MainCityMgr::Instance();
+    city.AddOuterBuildToCityChild(plain->GetTransform(), 77, 1001);
+    city.AddOuterBuildToCityChild(passed->GetTransform(), 77, 1002);
+    city.AddOuterBuildToCityChild(bare->GetTransform(), 77, 1003);
+    city.AddOuterBuildToCityChild(plain->GetTransform(), 77, 1001);
+    EXPECT_EQ(sizes(), (std::vector<size_t>{4, 2}));
+    EXPECT_FALSE(passed->GetTransform().Find("model1/instance_roof")->Owner().ActiveSelf());
+    EXPECT_TRUE(passed->GetTransform().Find("model0/instance_lone")->Owner().ActiveSelf());
+    EXPECT_TRUE(bare->GetTransform().Find("model1/instance_roof")->Owner().ActiveSelf());
+
+    for (const int plot : {1001, 1002, 1003}) city.RemoveOuterBuild(77, plot);
+    EXPECT_EQ(sizes(), (std::vector<size_t>{4}));
+    for (const auto& made : {plain, passed, bare}) made->Destroy();
+}
+
 // A farm's glow under way when the city is left ends with the visit: in the next, no farm glows that nobody picked.
 TEST_F(CityTest, AFarmsGlowUnderWayWhenTheCityIsLeftEndsWithTheVisit) {
     game.RunScript("LuaHelper.HightLightBuild(City.buildings.farm2.object, true, 5) Driver.Frames(2)");
