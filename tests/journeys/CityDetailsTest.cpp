@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/audio/SoundHost.h"
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/framework/scenes/SceneManager.h"
@@ -141,6 +142,20 @@ TEST_F(CityDetailsTest, ABaseTappedAgainWhileItsRimShowsStaysLitForTheSecondTap)
     game.GetPilot().Frames(15);
     EXPECT_FALSE(rim->ActiveSelf());
     base->Destroy();
+}
+
+// A tapped base clicks, and so does a building that lights up; one that fades does not.
+TEST_F(CityDetailsTest, ABaseOrABuildingThatLightsUpClicks) {
+    const Handle<SceneObject> building = SceneObject::Create("fixture_clicked", City().cityBuildRoot->GetTransform());
+    const auto clicks = [] { return Melvane::Sound().PlayingCount("UI_Building_Click"); };
+    const int before = clicks();
+    City().HightLightBase(*building, 1);
+    EXPECT_EQ(clicks(), before + 1) << "a base";
+    City().HightLightBuild(*building, true, 1);
+    EXPECT_EQ(clicks(), before + 2) << "a building lit";
+    City().HightLightBuild(*building, false, 1);
+    EXPECT_EQ(clicks(), before + 2) << "a building let go";
+    building->Destroy();
 }
 
 // A bar stands in the scene beside its building, so a layout turns and sizes it and leaves it where it was put.
