@@ -112,6 +112,13 @@ protected:
         game.GetPilot().Frames(12);
     }
 
+    /// The outer buildings' batches, by their number of copies.
+    static std::vector<size_t> OuterBatchSizes() {
+        std::vector<size_t> sizes;
+        for (const DrawMeshInstancingData& batch : MainCityMgr::Instance()->OuterBuildingBatches())
+            sizes.push_back(batch.matrix.size());
+        return sizes;
+    }
     static size_t Placements(const std::vector<DrawMeshInstancingData>& batches) {
         size_t count = 0;
         for (const DrawMeshInstancingData& batch : batches) count += batch.matrix.size();
@@ -980,13 +987,7 @@ TEST_F(CityTest, APickedFarmGlowsOnWhenAnotherFarmComesOrGoes) {
 // scripts destroy without taking it off its plot is no longer drawn. Taking a resource off a plot that now holds
 // another's building leaves that building standing.
 TEST_F(CityTest, EachPlotDrawsTheOneBuildingThatStandsOnIt) {
-    const auto sizes = [] {
-        std::vector<size_t> sizes;
-        for (const DrawMeshInstancingData& batch : MainCityMgr::Instance()->OuterBuildingBatches())
-            sizes.push_back(batch.matrix.size());
-        return sizes;
-    };
-    ASSERT_EQ(sizes(), (std::vector<size_t>{4}));
+    ASSERT_EQ(OuterBatchSizes(), (std::vector<size_t>{4}));
     const std::pair<const char*, std::vector<size_t>> cases[] = {
         {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 2, 1)", {3, 1}},
         {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 1, 1)", {4}},
@@ -999,7 +1000,7 @@ TEST_F(CityTest, EachPlotDrawsTheOneBuildingThatStandsOnIt) {
     };
     for (const auto& [script, expected] : cases) {
         game.RunScript(std::string(script) + " Driver.Frames(2)");
-        EXPECT_EQ(sizes(), expected) << script;
+        EXPECT_EQ(OuterBatchSizes(), expected) << script;
     }
 }
 
@@ -1015,13 +1016,7 @@ TEST_F(CityTest, AnOuterBuildingIsDrawnByThePartOfItsFirstChildWithSeveral) {
         }
         return made;
     };
-    const auto sizes = [] {
-        std::vector<size_t> sizes;
-        for (const DrawMeshInstancingData& batch : MainCityMgr::Instance()->OuterBuildingBatches())
-            sizes.push_back(batch.matrix.size());
-        return sizes;
-    };
-    ASSERT_EQ(sizes(), (std::vector<size_t>{4}));
+    ASSERT_EQ(OuterBatchSizes(), (std::vector<size_t>{4}));
     const Handle<SceneObject> plain = building("fixture_plain", {{"base", "instance_roof"}});
     const Handle<SceneObject> passed = building("fixture_passed", {{"instance_lone"}, {"base", "instance_roof"}});
     const Handle<SceneObject> bare = building("fixture_bare", {{"base", "roof"}, {"base", "instance_roof"}});
@@ -1030,13 +1025,13 @@ TEST_F(CityTest, AnOuterBuildingIsDrawnByThePartOfItsFirstChildWithSeveral) {
     city.AddOuterBuildToCityChild(passed->GetTransform(), 77, 1002);
     city.AddOuterBuildToCityChild(bare->GetTransform(), 77, 1003);
     city.AddOuterBuildToCityChild(plain->GetTransform(), 77, 1001);
-    EXPECT_EQ(sizes(), (std::vector<size_t>{4, 2}));
+    EXPECT_EQ(OuterBatchSizes(), (std::vector<size_t>{4, 2}));
     EXPECT_FALSE(passed->GetTransform().Find("model1/instance_roof")->Owner().ActiveSelf());
     EXPECT_TRUE(passed->GetTransform().Find("model0/instance_lone")->Owner().ActiveSelf());
     EXPECT_TRUE(bare->GetTransform().Find("model1/instance_roof")->Owner().ActiveSelf());
 
     for (const int plot : {1001, 1002, 1003}) city.RemoveOuterBuild(77, plot);
-    EXPECT_EQ(sizes(), (std::vector<size_t>{4}));
+    EXPECT_EQ(OuterBatchSizes(), (std::vector<size_t>{4}));
     for (const auto& made : {plain, passed, bare}) made->Destroy();
 }
 
