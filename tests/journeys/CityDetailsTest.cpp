@@ -601,6 +601,7 @@ TEST_F(CityDetailsTest, AQualityChosenWhileTheCityLayHiddenReachesItWhenItShowsA
         LuaHelper.SwitchScene(5, 1)
         Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the hero"))");
     SetQuality(2);
+    EXPECT_FALSE(keep.Find("H")->Owner().ActiveSelf()) << "not while the hero is shown";
     game.RunScript(R"(
         LuaHelper.SwitchScene(1, 0)
         Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city")
