@@ -693,12 +693,16 @@ TEST_F(CityTest, WithoutInstancingTheStandByModelTakesTheSceneryPlace) {
         }
     }
     SavePicture(game, "city-stand-by");
+    // The buildings' materials follow the device too.
+    const auto keepLook = [] { return Part("keep/HM").GetComponent<Renderer>()->SharedMaterial(); };
+    EXPECT_FALSE(keepLook()->InstancingEnabled());
 
     Device::Overrides().supportsInstancing.reset();
     game.Visit("world");
     game.Visit("city");
     EXPECT_FALSE(base.Find("noinstancemodel"));
     EXPECT_FALSE(MainCityDynamicRender::Instance().Batches().empty());
+    EXPECT_TRUE(keepLook()->InstancingEnabled());
 }
 
 TEST_F(CityTest, ASceneLaidOverTheCityHidesItAndShowingItAgainKeepsItsBuildings) {
