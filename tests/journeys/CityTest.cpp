@@ -1036,6 +1036,15 @@ TEST_F(CityTest, AnOuterBuildingIsDrawnByThePartOfItsFirstChildWithSeveral) {
 
     for (const int plot : {1001, 1002, 1003}) city.RemoveOuterBuild(77, plot);
     EXPECT_EQ(OuterBatchSizes(), (std::vector<size_t>{4}));
+
+    // While the city loads, the batches wait for the loading's end.
+    city.isLoading = true;
+    city.AddOuterBuildToCityChild(plain->GetTransform(), 77, 1001);
+    EXPECT_EQ(OuterBatchSizes(), (std::vector<size_t>{4}));
+    city.isLoading = false;
+    city.RefreshInstanceDatas();
+    EXPECT_EQ(OuterBatchSizes(), (std::vector<size_t>{4, 1}));
+    city.RemoveOuterBuild(77, 1001);
     for (const auto& made : {plain, passed, bare}) made->Destroy();
 }
 
