@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/audio/SoundHost.h"
 #include "client/camera/CameraController.h"
 #include "client/camera/TouchCameraRig.h"
 #include "client/framework/scenes/SceneManager.h"
@@ -141,6 +142,20 @@ TEST_F(CityDetailsTest, ABaseTappedAgainWhileItsRimShowsStaysLitForTheSecondTap)
     game.GetPilot().Frames(15);
     EXPECT_FALSE(rim->ActiveSelf());
     base->Destroy();
+}
+
+// A tapped base clicks, and so does a building that lights up; one that fades does not.
+TEST_F(CityDetailsTest, ABaseOrABuildingThatLightsUpClicks) {
+    const Handle<SceneObject> building = SceneObject::Create("fixture_clicked", City().cityBuildRoot->GetTransform());
+    const auto clicks = [] { return Melvane::Sound().PlayingCount("UI_Building_Click"); };
+    const int before = clicks();
+    City().HightLightBase(*building, 1);
+    EXPECT_EQ(clicks(), before + 1) << "a base";
+    City().HightLightBuild(*building, true, 1);
+    EXPECT_EQ(clicks(), before + 2) << "a building lit";
+    City().HightLightBuild(*building, false, 1);
+    EXPECT_EQ(clicks(), before + 2) << "a building let go";
+    building->Destroy();
 }
 
 // A bar stands in the scene beside its building, so a layout turns and sizes it and leaves it where it was put.
@@ -586,6 +601,7 @@ TEST_F(CityDetailsTest, AQualityChosenWhileTheCityLayHiddenReachesItWhenItShowsA
         LuaHelper.SwitchScene(5, 1)
         Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 5 end, "the hero"))");
     SetQuality(2);
+    EXPECT_FALSE(keep.Find("H")->Owner().ActiveSelf()) << "not while the hero is shown";
     game.RunScript(R"(
         LuaHelper.SwitchScene(1, 0)
         Driver.Until(function() return Driver.IsInGame() and Scenes.current.type == 1 end, "the city")
@@ -738,6 +754,46 @@ TEST_F(CityDetailsTest, AGlowingBuildingShowsTheTexturesOfTheLevelChosen) {
     EXPECT_FALSE(copy->GetTexture("_DetailTex"));
     pick(false);
     fixture->Destroy();
+}
+
+// A material glows by "_GlowIntensity", from 0 to 3, when its shader has it, and else by "_ColorIntensity", from 1 to
+// 5; one with neither is left as it is. Let go, the copy fades back.
+TEST_F(CityDetailsTest, AMaterialGlowsByItsGlowElseByItsColourIntensity) {
+    const auto shader = [](const std::string& properties) {
+        return Shader::Create("#pragma shader \"Test/Glowing\"\n" + properties + R"(
+#pragma pass
+#include "engine/Common.glsl"
+#ifdef VERTEX
+void main() { gl_Position = vec4(a_Position, 1.0); }
+#else
+void main() { o_Color = vec4(1.0); }
+#endif
+)");
+    };
+    const struct {
+        const char* properties;
+        float glowLit, colourLit;
+    } cases[] = {{"#pragma property _ColorIntensity float 1", 0, 5},
+                 {"#pragma property _GlowIntensity float 0\n#pragma property _ColorIntensity float 1", 3, 1},
+                 {"", 0, 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.properties);
+        const auto material = Material::Create(shader(each.properties));
+        const auto building = SceneObject::Create("fixture_glow", City().cityBuildRoot->GetTransform());
+        const Handle<MeshRenderer> renderer = building->AddComponent<MeshRenderer>();
+        renderer->SetSharedMaterial(material);
+        City().HightLightBuild(*building, true, 0.1f);
+        game.GetPilot().Frames(10);
+        const auto copy = renderer->SharedMaterial();
+        EXPECT_EQ(copy == material, each.colourLit == 0) << "only a material that can glow is copied";
+        EXPECT_EQ(copy->GetFloat("_GlowIntensity"), each.glowLit);
+        EXPECT_EQ(copy->GetFloat("_ColorIntensity"), each.colourLit);
+        City().HightLightBuild(*building, false, 0.1f);
+        game.GetPilot().Frames(10);
+        EXPECT_EQ(renderer->SharedMaterial(), material);
+        EXPECT_EQ(copy->GetFloat("_ColorIntensity"), each.colourLit == 0 ? 0 : 1);
+        building->Destroy();
+    }
 }
 
 TEST_F(CityDetailsTest, AHighTextureThatAnswersAfterTheQualityDroppedBelowHighStaysAway) {

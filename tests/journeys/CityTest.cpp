@@ -112,6 +112,13 @@ protected:
         game.GetPilot().Frames(12);
     }
 
+    /// The outer buildings' batches, by their number of copies.
+    static std::vector<size_t> OuterBatchSizes() {
+        std::vector<size_t> sizes;
+        for (const DrawMeshInstancingData& batch : MainCityMgr::Instance()->OuterBuildingBatches())
+            sizes.push_back(batch.matrix.size());
+        return sizes;
+    }
     static size_t Placements(const std::vector<DrawMeshInstancingData>& batches) {
         size_t count = 0;
         for (const DrawMeshInstancingData& batch : batches) count += batch.matrix.size();
@@ -686,12 +693,16 @@ TEST_F(CityTest, WithoutInstancingTheStandByModelTakesTheSceneryPlace) {
         }
     }
     SavePicture(game, "city-stand-by");
+    // The buildings' materials follow the device too.
+    const auto keepLook = [] { return Part("keep/HM").GetComponent<Renderer>()->SharedMaterial(); };
+    EXPECT_FALSE(keepLook()->InstancingEnabled());
 
     Device::Overrides().supportsInstancing.reset();
     game.Visit("world");
     game.Visit("city");
     EXPECT_FALSE(base.Find("noinstancemodel"));
     EXPECT_FALSE(MainCityDynamicRender::Instance().Batches().empty());
+    EXPECT_TRUE(keepLook()->InstancingEnabled());
 }
 
 TEST_F(CityTest, ASceneLaidOverTheCityHidesItAndShowingItAgainKeepsItsBuildings) {
@@ -980,13 +991,7 @@ TEST_F(CityTest, APickedFarmGlowsOnWhenAnotherFarmComesOrGoes) {
 // scripts destroy without taking it off its plot is no longer drawn. Taking a resource off a plot that now holds
 // another's building leaves that building standing.
 TEST_F(CityTest, EachPlotDrawsTheOneBuildingThatStandsOnIt) {
-    const auto sizes = [] {
-        std::vector<size_t> sizes;
-        for (const DrawMeshInstancingData& batch : MainCityMgr::Instance()->OuterBuildingBatches())
-            sizes.push_back(batch.matrix.size());
-        return sizes;
-    };
-    ASSERT_EQ(sizes(), (std::vector<size_t>{4}));
+    ASSERT_EQ(OuterBatchSizes(), (std::vector<size_t>{4}));
     const std::pair<const char*, std::vector<size_t>> cases[] = {
         {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 2, 1)", {3, 1}},
         {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 1, 1)", {4}},
@@ -999,8 +1004,48 @@ TEST_F(CityTest, EachPlotDrawsTheOneBuildingThatStandsOnIt) {
     };
     for (const auto& [script, expected] : cases) {
         game.RunScript(std::string(script) + " Driver.Frames(2)");
-        EXPECT_EQ(sizes(), expected) << script;
+        EXPECT_EQ(OuterBatchSizes(), expected) << script;
     }
+}
+
+// An outer building is drawn by the first part named "instance_" of its first child that has two children or more: a
+// child with one is passed over, and a building whose first such child has no part adds nothing, whatever its later
+// children hold. A plot given twice is drawn once, and a resource whose plots are all taken away has no batch.
+TEST_F(CityTest, AnOuterBuildingIsDrawnByThePartOfItsFirstChildWithSeveral) {
+    const auto building = [](const std::string& name, const std::vector<std::vector<std::string>>& children) {
+        const Handle<SceneObject> made = SceneObject::Create(name);
+        for (size_t child = 0; child < children.size(); ++child) {
+            const Handle<SceneObject> model = SceneObject::Create(fmt::format("model{}", child), made->GetTransform());
+            for (const std::string& part : children[child]) SceneObject::Create(part, model->GetTransform());
+        }
+        return made;
+    };
+    ASSERT_EQ(OuterBatchSizes(), (std::vector<size_t>{4}));
+    const Handle<SceneObject> plain = building("fixture_plain", {{"base", "instance_roof"}});
+    const Handle<SceneObject> passed = building("fixture_passed", {{"instance_lone"}, {"base", "instance_roof"}});
+    const Handle<SceneObject> bare = building("fixture_bare", {{"base", "roof"}, {"base", "instance_roof"}});
+    MainCityMgr& city = *MainCityMgr::Instance();
+    city.AddOuterBuildToCityChild(plain->GetTransform(), 77, 1001);
+    city.AddOuterBuildToCityChild(passed->GetTransform(), 77, 1002);
+    city.AddOuterBuildToCityChild(bare->GetTransform(), 77, 1003);
+    city.AddOuterBuildToCityChild(plain->GetTransform(), 77, 1001);
+    EXPECT_EQ(OuterBatchSizes(), (std::vector<size_t>{4, 2}));
+    EXPECT_FALSE(passed->GetTransform().Find("model1/instance_roof")->Owner().ActiveSelf());
+    EXPECT_TRUE(passed->GetTransform().Find("model0/instance_lone")->Owner().ActiveSelf());
+    EXPECT_TRUE(bare->GetTransform().Find("model1/instance_roof")->Owner().ActiveSelf());
+
+    for (const int plot : {1001, 1002, 1003}) city.RemoveOuterBuild(77, plot);
+    EXPECT_EQ(OuterBatchSizes(), (std::vector<size_t>{4}));
+
+    // While the city loads, the batches wait for the loading's end.
+    city.isLoading = true;
+    city.AddOuterBuildToCityChild(plain->GetTransform(), 77, 1001);
+    EXPECT_EQ(OuterBatchSizes(), (std::vector<size_t>{4}));
+    city.isLoading = false;
+    city.RefreshInstanceDatas();
+    EXPECT_EQ(OuterBatchSizes(), (std::vector<size_t>{4, 1}));
+    city.RemoveOuterBuild(77, 1001);
+    for (const auto& made : {plain, passed, bare}) made->Destroy();
 }
 
 // A farm's glow under way when the city is left ends with the visit: in the next, no farm glows that nobody picked.

@@ -7,6 +7,7 @@
 #include "client/ui/login/LoginProcess.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/badge/GuildBadge.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Texture.h"
@@ -79,6 +80,57 @@ TEST_F(WorldBadges, BadgesShareOneReadAndOneTextureUntilTheLastLetsGo) {
     EXPECT_FALSE(GuildBadge::IsCached(kShield));
 }
 
+// A path is read once for all the badges that ask for it while it is on its way, and not again once it is cached; a
+// disposed badge reads nothing. Reads are numbered in turn, so a probe read before and after counts those between.
+TEST_F(WorldBadges, EachPathIsReadOnceForAllTheBadgesThatAskForIt) {
+    const auto probe = [] {
+        return Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<ObjectTemplate>(
+            nullptr, "Prefabs/Model/World/Common/badge", [](auto&&...) {});
+    };
+    const auto first = std::make_shared<GuildBadge>(Model()), second = std::make_shared<GuildBadge>(Model()),
+               third = std::make_shared<GuildBadge>(Model());
+    int before = probe();
+    first->SetBadgeParam(kStar, kShield);
+    second->SetBadgeParam(kStar, kShield);
+    EXPECT_EQ(probe() - before, 3) << "the star, the shield and the probe";
+    Frames(5);
+    before = probe();
+    third->SetBadgeParam(kStar, kShield);
+    EXPECT_EQ(probe() - before, 1) << "cached paths are not read again";
+    EXPECT_TRUE(third->PatternImage() && third->FrameImage()) << "and are shown at once";
+
+    GuildBadge::DestroyShareBadge();
+    m_game.Expect("未设置共用项，请使用独立接口");
+    const auto orphan = std::make_shared<GuildBadge>();
+    before = probe();
+    orphan->SetBadgeParam(kTower, kTower);
+    EXPECT_EQ(probe() - before, 1) << "a disposed badge";
+    for (const auto& badge : {first, second, third}) badge->Dispose();
+}
+
+// A read that delivers no texture (here the path names a model) shows nothing, caches nothing, and is over: the next
+// badge that asks for the path reads it again rather than wait for an answer that has come.
+TEST_F(WorldBadges, AReadThatDeliversNoTextureIsOverAndIsMadeAgain) {
+    constexpr const char* kModel = "Prefabs/Model/World/Common/badge";
+    const auto probe = [] {
+        return Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<ObjectTemplate>(nullptr, kModel,
+                                                                                       [](auto&&...) {});
+    };
+    const auto first = std::make_shared<GuildBadge>(Model()), second = std::make_shared<GuildBadge>(Model());
+    first->SetBadgeParam(kModel, kShield);
+    Frames(5);
+    EXPECT_FALSE(first->PatternImage());
+    EXPECT_TRUE(first->FrameImage());
+    EXPECT_FALSE(GuildBadge::IsCached(kModel));
+    const int before = probe();
+    second->SetBadgeParam(kModel, kShield);
+    EXPECT_EQ(probe() - before, 2) << "the model's path again, and the probe";
+    Frames(5);
+    EXPECT_FALSE(second->PatternImage());
+    for (const auto& badge : {first, second}) badge->Dispose();
+    EXPECT_FALSE(GuildBadge::IsCached(kShield));
+}
+
 TEST_F(WorldBadges, AReadThatNobodyWaitsForAnyMoreIsUnloadedOnArrival) {
     const auto badge = std::make_shared<GuildBadge>(Model());
     badge->SetBadgeParam(kTower, kShield);
@@ -110,8 +162,14 @@ TEST_F(WorldBadges, AReadThatNobodyWaitsForAnyMoreIsUnloadedOnArrival) {
     GuildBadge::SetShareBadge(shared);
     EXPECT_TRUE(shared);
     EXPECT_TRUE(GuildBadge::HasShareBadge());
-    GuildBadge::DestroyShareBadge();
+    // Another template registered destroys the one before.
+    const Handle<SceneObject> next = Model();
+    GuildBadge::SetShareBadge(next);
     EXPECT_FALSE(shared);
+    EXPECT_TRUE(GuildBadge::HasShareBadge());
+    GuildBadge::DestroyShareBadge();
+    EXPECT_FALSE(next);
+    EXPECT_FALSE(GuildBadge::HasShareBadge());
 }
 
 TEST_F(WorldBadges, PathsThatChangeSlotsShowInTheirNewSlotsAndKeepTheirCounts) {

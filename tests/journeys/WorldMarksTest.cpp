@@ -186,6 +186,49 @@ protected:
         }
     }
 
+    /// Marks of the test's own beside the map's, which the camera does not move, so that any cell may be given.
+    struct OwnMarks {
+        OwnMarks() : parent(SceneObject::Create("own marks", OuterCityMgr::Instance()->ObjsRootNodeTrans())) {}
+        ~OwnMarks() {
+            marks.ChangeEditMode(false, 0, "");
+            marks.DestoryEditMap();
+            parent->Destroy();
+        }
+        std::vector<Handle<MarkTile>> All() const {
+            std::vector<Handle<MarkTile>> all;
+            for (const auto& mark : parent->GetTransform().Find("HTile")->Children()) {
+                // Marks destroyed stay until the frame ends.
+                if (!mark->Owner().IsDestroyDue()) all.push_back(mark->GetComponent<MarkTile>());
+            }
+            return all;
+        }
+        /// The first made.
+        Handle<MarkTile> Cursor() const { return All().at(0); }
+        std::vector<Handle<MarkTile>> Placement() const {
+            std::vector<Handle<MarkTile>> placed;
+            for (const auto& mark : All()) {
+                if (mark->GetMode() != EDIT_TYPE::None) placed.push_back(mark);
+            }
+            return placed;
+        }
+
+        Handle<SceneObject> parent;
+        EditMap marks{parent->GetTransform()};
+    };
+    /// A cell near home whose square of that side holds no blocked cell and not home itself.
+    int FreeCell(int side) const {
+        for (int east = 6; east < 200; east += 2) {
+            const int cell = m_home + east;
+            const auto square = WorldTool::CreateArea(cell, side, false);
+            if (std::ranges::none_of(square, [&](const auto& each) {
+                    return each.idx == m_home || OuterCityMgr::Instance()->IsBlock(each.idx);
+                }))
+                return cell;
+        }
+        ADD_FAILURE() << "no free square near home";
+        return m_home;
+    }
+
     Driver::Game m_game{SampleGame(320, 180)};
     int m_home = 0;
 };
@@ -566,6 +609,155 @@ TEST_F(WorldMarks, OnlyAnotherAlliancesRangeTurnsTheCursorRed) {
     Run("LuaHelper.SetOuterCityEditMode(false, '')");
     EXPECT_EQ(cursor->Look(), MARK_TILE_TYPE::HighLight);
     EXPECT_EQ(cursor->GetScale(), 1);
+}
+
+// Each look is the diamond inscribed in its cell of the atlas, three cells across and two down, counted row by row
+// from the top left, each corner 0.0015 inside its cell.
+TEST_F(WorldMarks, EachLookIsTheDiamondInItsCellOfTheAtlas) {
+    OwnMarks own;
+    const float third = 1.0f / 3, in = 0.0015f;
+    const std::pair<MARK_TILE_TYPE, MarkTile::Coordinates> cases[] = {
+        {MARK_TILE_TYPE::HighLight, {{{third / 2, 1 - in}, {third - in, 0.75f}, {third / 2, 0.5f + in}, {in, 0.75f}}}},
+        {MARK_TILE_TYPE::None,
+         {{{2.5f * third, 1 - in}, {1 - in, 0.75f}, {2.5f * third, 0.5f + in}, {2 * third + in, 0.75f}}}},
+        {MARK_TILE_TYPE::Union_Building_Same,
+         {{{third / 2, 0.5f - in}, {third - in, 0.25f}, {third / 2, in}, {in, 0.25f}}}},
+        {MARK_TILE_TYPE::WhiteFrame,
+         {{{2.5f * third, 0.5f - in}, {1 - in, 0.25f}, {2.5f * third, in}, {2 * third + in, 0.25f}}}}};
+    for (const auto& [look, corners] : cases) {
+        const MarkTile::Coordinates made = own.marks.RefreshUV(static_cast<int>(look));
+        for (int corner = 0; corner < 4; ++corner) {
+            EXPECT_LT(glm::distance(made[corner], corners[corner]), 1e-5f)
+                << "look " << static_cast<int>(look) << ", corner " << corner;
+        }
+    }
+}
+
+// A placement entered on a cell of the map's rim is moved a cell inwards, on each side, and at a corner on both.
+TEST_F(WorldMarks, APlacementEnteredOnTheMapsRimMovesInwards) {
+    const int last = WorldTool::numberTilesX - 1;
+    const std::pair<Vector2, Vector2> cases[] = {{{0, 100}, {1, 100}},
+                                                 {{100, 0}, {100, 1}},
+                                                 {{last, 100}, {last - 1, 100}},
+                                                 {{100, last}, {100, last - 1}},
+                                                 {{0, 0}, {1, 1}},
+                                                 {{last, last}, {last - 1, last - 1}},
+                                                 {{1, 100}, {1, 100}}};
+    OwnMarks own;
+    for (const auto& [from, to] : cases) {
+        own.marks.ChangeEditMode(true, WorldTool::GridPosToIdx(from), "1;2;1;2");
+        const auto placed = own.Placement();
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(WorldTool::IdxToGirdPos(WorldTool::WorldPosToIdx(placed[0]->GetPos())), to)
+            << from.x << ", " << from.y;
+        own.marks.ChangeEditMode(false, 0, "");
+    }
+}
+
+// The entries of a grid text are laid out from the largest side down: a placement of side 3 and a cursor grown to side
+// 2, which, its side being even, stands one unit further along z. Of two cursor entries the smaller is laid out last.
+TEST_F(WorldMarks, AGridTextIsLaidOutFromItsLargestSideDown) {
+    OwnMarks own;
+    const int cell = FreeCell(3);
+    own.marks.ChangeEditMode(true, cell, "3;2;1;2|2;0;6;2");
+    const auto placed = own.Placement();
+    ASSERT_EQ(placed.size(), 9u);
+    for (const auto& mark : placed) EXPECT_EQ(mark->Look(), MARK_TILE_TYPE::HighLight);
+    EXPECT_EQ(own.marks.GetCurIdx(), cell);
+    const Handle<MarkTile> cursor = own.Cursor();
+    EXPECT_EQ(cursor->GetScale(), 2);
+    EXPECT_EQ(cursor->Look(), MARK_TILE_TYPE::WhiteFrame);
+    EXPECT_LT(glm::distance(cursor->GetPos(), WorldTool::IdxToWorldPos(cell) + Vector3(0, 0.01f, 1)), 1e-5f);
+    EXPECT_LT(glm::distance(placed[0]->GetPos().y, 0.02f), 1e-5f) << "placement marks lie higher than the cursor";
+    own.marks.ChangeEditMode(false, 0, "");
+
+    own.marks.ChangeEditMode(true, cell, "1;0;6;2|2;0;1;2");
+    EXPECT_EQ(cursor->GetScale(), 1);
+    EXPECT_EQ(cursor->Look(), MARK_TILE_TYPE::WhiteFrame);
+}
+
+// A cell that the scripts' check answers nothing about may be used; one that it answers false about may not.
+TEST_F(WorldMarks, ACellThatTheScriptsCheckAnswersNothingAboutMayBeUsed) {
+    OwnMarks own;
+    const int cell = FreeCell(3);
+    Run("canUse = HostLuaHelper.GetCurrentGridCanUse");
+    const std::pair<const char*, bool> cases[] = {
+        {"function() end", true}, {"function() return false end", false}, {"function() return true end", true}};
+    for (const auto& [check, usable] : cases) {
+        Run(std::string("HostLuaHelper.GetCurrentGridCanUse = ") + check);
+        own.marks.ChangeEditMode(true, cell, "3;2;1;2");
+        EXPECT_EQ(own.marks.GetCurIdx(), usable ? cell : -1) << check;
+        for (const auto& mark : own.Placement())
+            EXPECT_EQ(mark->Look(), usable ? MARK_TILE_TYPE::HighLight : MARK_TILE_TYPE::RedFrame) << check;
+        own.marks.ChangeEditMode(false, 0, "");
+    }
+    Run("HostLuaHelper.GetCurrentGridCanUse = canUse");
+}
+
+// In the edit mode the cursor's own calls change nothing: the cursor stays where the placement put it, hidden, and the
+// placement stays whole.
+TEST_F(WorldMarks, TheCursorsCallsChangeNothingInTheEditMode) {
+    OwnMarks own;
+    const int cell = FreeCell(3);
+    const auto calls = std::initializer_list<std::pair<const char*, std::function<void()>>>{
+        {"ShowGrid", [&] { own.marks.ShowGrid(cell + 40, MARK_TILE_TYPE::WhiteFrame); }},
+        {"SetHTileType", [&] { own.marks.SetHTileType(MARK_TILE_TYPE::WhiteFrame); }},
+        {"HideGrid", [&] { own.marks.HideGrid(); }},
+        {"ShowMultiGrid", [&] { own.marks.ShowMultiGrid(cell + 40, "2;2;1;1"); }}};
+    for (const auto& [name, call] : calls) {
+        own.marks.ChangeEditMode(true, cell, "3;2;1;2");
+        const Handle<MarkTile> cursor = own.Cursor();
+        const Vector3 at = cursor->GetPos();
+        call();
+        EXPECT_EQ(cursor->GetPos(), at) << name;
+        EXPECT_EQ(cursor->Look(), MARK_TILE_TYPE::None) << name;
+        EXPECT_EQ(own.Placement().size(), 9u) << name;
+        own.marks.ChangeEditMode(false, 0, "");
+    }
+}
+
+// Another alliance's range turns the cursor red where the two squares, each of half its side, cross: a range of side 5
+// four cells east crosses a cursor of side 5, one ten cells east does not. The player's own alliance's never does.
+TEST_F(WorldMarks, ARangeTurnsTheCursorRedWhereTheHalvesOfTheSquaresCross) {
+    OwnMarks own;
+    const int cell = FreeCell(3);
+    const int64_t ownAlliance = DataManager::Instance()->m_playerData->AllianceId();
+    const struct {
+        int east;
+        int64_t alliance;
+        MARK_TILE_TYPE look;
+    } cases[] = {{10, 99, MARK_TILE_TYPE::WhiteFrame},
+                 {2, ownAlliance, MARK_TILE_TYPE::WhiteFrame},
+                 {4, 99, MARK_TILE_TYPE::RedFrame}};
+    own.marks.ChangeEditMode(true, cell, "1;2;1;2|5;0;6;2");
+    for (const auto& each : cases) {
+        own.marks.AddAllianceCastle(cell + each.east, 5, each.alliance);
+        EXPECT_EQ(own.Cursor()->Look(), each.look) << each.east << " east, alliance " << each.alliance;
+    }
+}
+
+// A placement moved to a column of the other parity keeps its shape, whose cells lie half a row lower there: a square
+// of even side is then the mirror of its first shape, and one row further.
+TEST_F(WorldMarks, APlacementMovedToAnyCellKeepsItsSquare) {
+    OwnMarks own;
+    const int cell = FreeCell(3);
+    const auto square = [](int centre, int side) {
+        std::set<int> cells;
+        for (const auto& each : WorldTool::CreateArea(centre, side, false)) cells.insert(each.idx);
+        return cells;
+    };
+    for (const int side : {2, 3, 4}) {
+        for (const int start : {cell, cell + 1}) {
+            own.marks.ChangeEditMode(true, start, fmt::format("{};2;1;2", side));
+            for (const int to : {start + 1, start + 2, start + 3 + WorldTool::numberTilesX, start - 1}) {
+                own.marks.Move(to);
+                std::set<int> placed;
+                for (const auto& mark : own.Placement()) placed.insert(WorldTool::WorldPosToIdx(mark->GetPos()));
+                EXPECT_EQ(placed, square(to, side)) << "side " << side << " from " << start << " to " << to;
+            }
+            own.marks.ChangeEditMode(false, 0, "");
+        }
+    }
 }
 
 // A handler of the mode's entry or leaving that fails has its error logged, not thrown at the script that entered or

@@ -3,8 +3,10 @@
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
 #include "client/maincity/instancing/MainCityBuildingRender.h"
 #include "client/maincity/instancing/MainCityBuildingRenderManager.h"
+#include "client/maincity/instancing/MainCityDynamicRender.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/InstancingData.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/Scene.h"
@@ -34,11 +36,13 @@ Handle<SceneObject> House(const std::vector<std::pair<std::string, int>>& parts)
 
 TEST(BuildingRender, APartNamedTwiceInOneBuildingIsDrawnEitherWayAndSaidOnce) {
     const Testing::LogCapture log;
-    const Handle<SceneObject> house = House({{"roof_instance", 2}, {"door_instance", 1}, {"roof_instance", 3}});
+    const Handle<SceneObject> house =
+        House({{"roof_instance", 2}, {"door_instance", 1}, {"roof_instance", 3}, {"fence", 2}});
     MainCityBuildingUseInsRender render;
     render.ProcessGPUInstancing(*house);
 
-    // The first part of a name is instanced; one that takes a name again is left to be drawn as it stands.
+    // The first part of a name is instanced; one that takes a name again is left to be drawn as it stands, and so is a
+    // child that is not marked as a part.
     const auto& parts = render.InstancedParts();
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts.at("roof").instancingInfo_H.size(), 2u);
@@ -47,6 +51,7 @@ TEST(BuildingRender, APartNamedTwiceInOneBuildingIsDrawnEitherWayAndSaidOnce) {
     EXPECT_FALSE(container.Child(0)->Owner().ActiveSelf());
     EXPECT_FALSE(container.Child(1)->Owner().ActiveSelf());
     EXPECT_TRUE(container.Child(2)->Owner().ActiveSelf());
+    EXPECT_TRUE(container.Child(3)->Owner().ActiveSelf());
     EXPECT_EQ(log.Count("roof_instance"), 1);
 
     // The names are each building's own: a building loaded next by the same renderer takes them again.
@@ -89,6 +94,24 @@ TEST(BuildingRender, ACopyTakesItsLookFromItsSettingsOrItsOneRenderer) {
     EXPECT_EQ(copies[1].scaleOffset, Vector4(0.5f, 0.25f, 0.125f, 0.0625f));
     EXPECT_EQ(log.Count("roof_instance    index:2  trans:mixed"), 1);
     EXPECT_FALSE(part->ActiveSelf());
+    Scene::Reset();
+}
+
+// A copy is placed where it stands in the world, turned as it is there, at its own scale.
+TEST(BuildingRender, ACopyIsPlacedWhereItStandsInTheWorld) {
+    const Handle<SceneObject> house = House({{"roof_instance", 1}});
+    house->GetTransform().SetPosition({10, 0, 0});
+    house->GetTransform().SetEulerAngles({0, 90, 0});
+    house->GetTransform().SetLocalScale(Vector3(5));
+    Transform& copy = *house->GetTransform().Find("house/roof_instance/copy");
+    copy.SetLocalPosition({1, 0, 0});
+    copy.SetLocalScale({2, 3, 4});
+    MainCityBuildingUseInsRender render;
+    render.ProcessGPUInstancing(*house);
+    const InstancingInfo& placed = render.InstancedParts().at("roof").instancingInfo_H.at(0);
+    EXPECT_LT(glm::distance(placed.pos, Vector3(10, 0, -5)), 1e-4f) << "five units along the house's turned x";
+    EXPECT_LT(glm::distance(placed.rot, Vector3(0, 90, 0)), 1e-3f);
+    EXPECT_EQ(placed.scale, Vector3(2, 3, 4));
     Scene::Reset();
 }
 
@@ -141,6 +164,36 @@ TEST(BuildingRender, AQualityDrawsItsOwnTemplateOrNothing) {
     Scene::Reset();
 }
 
+// A copy is moved, then turned, then scaled. A batch of transforms takes their world scale. Drawing a batch switches
+// its shared material's instancing on, which another user may have switched off.
+TEST(BuildingRender, ABatchPlacesItsCopiesAndDrawsThemInstanced) {
+    InstancingObjectInfo kind;
+    kind.prefab_H = Template("high");
+    const auto material = Material::Create("Engine/Unlit");
+    kind.prefab_H->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    kind.instancingInfo_H = {{.pos = {1, 2, 3}, .scale = {2, 1, 1}, .rot = {0, 90, 0}}};
+    const DrawMeshInstancingData batch(kind, QualityEnum::High);
+    ASSERT_EQ(batch.matrix.size(), 1u);
+    const Vector3 corner(batch.matrix[0] * Vector4(1, 0, 0, 1));
+    EXPECT_LT(glm::distance(corner, Vector3(1, 2, 1)), 1e-4f) << "x, doubled, turned a quarter onto -z";
+    material->SetInstancingEnabled(false);
+    batch.Draw();
+    EXPECT_TRUE(material->InstancingEnabled());
+
+    const Handle<SceneObject> parent = Template("parent");
+    parent->GetTransform().SetLocalScale(Vector3(3));
+    const Handle<SceneObject> child = Template("child");
+    child->GetTransform().SetParent(parent->GetTransform());
+    child->GetTransform().SetLocalScale(Vector3(2));
+    child->GetTransform().SetLocalPosition({1, 0, 0});
+    const Handle<Transform> transforms[] = {parent->GetTransform(), child->GetTransform()};
+    const DrawMeshInstancingData placed{std::span<const Handle<Transform>>(transforms)};
+    ASSERT_EQ(placed.matrix.size(), 2u);
+    EXPECT_LT(glm::distance(Vector3(placed.matrix[1] * Vector4(1, 0, 0, 1)), Vector3(9, 0, 0)), 1e-4f)
+        << "at 3, six units long";
+    Scene::Reset();
+}
+
 // The parts of one name from every building make one batch, which follows the buildings that come and go.
 TEST(BuildingRender, ThePartsOfOneNameAreOneBatchThatFollowsTheBuildings) {
     DeviceQuality::Instance().SetCurrentQuality(QualityEnum::High);
@@ -152,11 +205,15 @@ TEST(BuildingRender, ThePartsOfOneNameAreOneBatchThatFollowsTheBuildings) {
         return InstancingObjectInfo{prefab, prefab, prefab, placed, placed, placed};
     };
     helper.AddInstancingInfo("roof", "1", part(2));
-    helper.AddInstancingInfo("roof", "2", part(3));
+    InstancingObjectInfo later = part(3);
+    later.prefab_H->GetComponent<MeshRenderer>()->SetSharedMesh(Mesh::Create(Mesh::Cube()->Data()));
+    helper.AddInstancingInfo("roof", "2", later);
     helper.AddInstancingInfo("door", "2", part(1));
     helper.Update();
     ASSERT_EQ(helper.Batches().size(), 2u);
     EXPECT_EQ(helper.Batches()[0].matrix.size(), 5u);
+    EXPECT_EQ(helper.Batches()[0].mesh, later.prefab_H->GetComponent<MeshRenderer>()->SharedMesh())
+        << "the template of the building added last";
 
     helper.RemoveInstancingInfo("roof", "1");
     helper.RemoveInstancingInfo("roof", "unknown");
@@ -169,6 +226,52 @@ TEST(BuildingRender, ThePartsOfOneNameAreOneBatchThatFollowsTheBuildings) {
     ASSERT_EQ(helper.Batches().size(), 1u);
     EXPECT_EQ(helper.Batches()[0].matrix.size(), 1u);
     helper.Clear();
+    Scene::Reset();
+}
+
+// A renderer given back waits in its kind's pool, and the one given back first is taken first.
+TEST(BuildingRender, RenderersGivenBackAreTakenAgainInTurn) {
+    using Kind = MAIN_CITY_BUILDING_RENDER_TYPE;
+    MainCityBuildingRenderManager& manager = MainCityBuildingRenderManager::Instance();
+    const auto first = manager.GetRender(Kind::NO_USE_INSTANCE), second = manager.GetRender(Kind::NO_USE_INSTANCE);
+    manager.Recycle(first);
+    manager.Recycle(second);
+    EXPECT_EQ(manager.GetRender(Kind::USE_INSTANCE)->DoRenderType(), Kind::USE_INSTANCE) << "each kind has its own";
+    EXPECT_EQ(manager.GetRender(Kind::NO_USE_INSTANCE), first);
+    EXPECT_EQ(manager.GetRender(Kind::NO_USE_INSTANCE), second);
+    const auto fresh = manager.GetRender(Kind::NO_USE_INSTANCE);
+    EXPECT_TRUE(fresh && fresh != first && fresh != second);
+    manager.Clear();
+}
+
+// The scenery draws a batch for each kind that has the template of the quality, follows the quality while the city is
+// shown, and on leaving draws nothing and destroys the templates.
+TEST(BuildingRender, TheSceneryFollowsTheQualityUntilTheCityIsLeft) {
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::Middle);
+    InstancingObjectInfo highAndLow, middle;
+    highAndLow.prefab_H = Template("high");
+    highAndLow.prefab_L = Template("low");
+    highAndLow.instancingInfo_H.resize(3);
+    highAndLow.instancingInfo_L.resize(1);
+    middle.prefab_M = Template("middle");
+    middle.instancingInfo_M.resize(2);
+    MainCityDynamicRender& scenery = MainCityDynamicRender::Instance();
+    scenery.Init({highAndLow, middle});
+    ASSERT_EQ(scenery.Batches().size(), 1u) << "no batch for a kind without a middle template";
+    EXPECT_EQ(scenery.Batches()[0].matrix.size(), 2u);
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+    ASSERT_EQ(scenery.Batches().size(), 1u);
+    EXPECT_EQ(scenery.Batches()[0].matrix.size(), 1u);
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    ASSERT_EQ(scenery.Batches().size(), 1u);
+    EXPECT_EQ(scenery.Batches()[0].matrix.size(), 3u);
+
+    scenery.Clear();
+    EXPECT_TRUE(scenery.Batches().empty());
+    Scene::Step(0);
+    EXPECT_FALSE(highAndLow.prefab_H || highAndLow.prefab_L || middle.prefab_M) << "the templates are destroyed";
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+    EXPECT_TRUE(scenery.Batches().empty());
     Scene::Reset();
 }
 

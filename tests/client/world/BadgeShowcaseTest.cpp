@@ -5,6 +5,7 @@
 
 #include "client/world/badge/BadgeAnimatorManager.h"
 #include "engine/base/Time.h"
+#include "engine/gui/display/Stage.h"
 #include "engine/gui/widgets/Graph.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/scene/Scene.h"
@@ -51,7 +52,7 @@ TEST_F(BadgeShowcase, AnUnlockedBadgeWobblesReturnsSpinsTwiceAndWobblesAgain) {
     EXPECT_EQ(RunUntilChange(30), BadgeRotateState::Restore1);
     EXPECT_NEAR(m_lowest, -30, 1.5f);
     EXPECT_NEAR(m_highest, 30, 1.5f);
-    EXPECT_GT(Angle(), 25) << "four reversals end near +30";
+    EXPECT_NEAR(Angle(), 30, 2) << "four reversals end near +30";
     EXPECT_EQ(RunUntilChange(30), BadgeRotateState::Spin);
     EXPECT_LT(std::min(Angle(), 360 - Angle()), 2) << "at rest";
     const int frames = [&] {
@@ -66,6 +67,27 @@ TEST_F(BadgeShowcase, AnUnlockedBadgeWobblesReturnsSpinsTwiceAndWobblesAgain) {
     const float stopped = Angle();
     Step();
     EXPECT_EQ(Angle(), stopped);
+}
+
+// The wobble starts at 30 degrees a second and slows by half a degree a second each frame down to 8; the return to
+// rest starts at 8 and gathers speed the same way; a spin turns at 30.
+TEST_F(BadgeShowcase, TheWobbleSlowsDownAndTheReturnToRestSpeedsUp) {
+    const auto turn = [&] {
+        const float before = Angle();
+        Step();
+        const float turned = std::abs(Angle() - before);
+        return std::min(turned, 360 - turned) / static_cast<float>(kFrame);
+    };
+    m_manager->StartUnlockBadgeAnimator();
+    EXPECT_NEAR(turn(), 29.5f, 0.01f) << "the first frame of the wobble";
+    float last = 0;
+    while (m_manager->BadgeState() == BadgeRotateState::Jumping) last = turn();
+    EXPECT_NEAR(last, 8, 0.01f) << "the wobble's last frame";
+    ASSERT_EQ(m_manager->BadgeState(), BadgeRotateState::Restore1);
+    EXPECT_NEAR(turn(), 8.5f, 0.01f) << "the first frame of the return";
+    EXPECT_NEAR(turn(), 9, 0.01f);
+    while (m_manager->BadgeState() == BadgeRotateState::Restore1) turn();
+    EXPECT_NEAR(turn(), 30, 0.01f) << "a spin";
 }
 
 TEST_F(BadgeShowcase, ALockedBadgeWobblesUntilToldAndThenTakesTheShortWayBack) {
@@ -147,9 +169,10 @@ TEST_F(BadgeShowcase, ABadgeOnItsWayBackStopsAtRestWhateverTheFramesLength) {
     }
 }
 
-// The badge follows the finger that began the slide on its rectangle: a second finger elsewhere neither jumps it to
-// where that finger landed nor, lifted, ends the slide.
-TEST(BadgeSlide, ASecondFingerNeitherTurnsTheBadgeNorEndsTheSlide) {
+// A slide begins only on its rectangle, and turns the badge by 0.6 degrees against each unit that its finger moves. The
+// badge follows the finger that began the slide: a second finger elsewhere neither jumps it to where that finger landed
+// nor, lifted, ends the slide. Let go, the badge rests for a second before it returns.
+TEST(BadgeSlide, ASlideFollowsTheFingerThatBeganItOnItsRectangle) {
     Testing::TestClient client;
     client.EnterGame();
     const auto badge = SceneObject::Create("badge");
@@ -168,13 +191,31 @@ TEST(BadgeSlide, ASecondFingerNeitherTurnsTheBadgeNorEndsTheSlide) {
     const auto angle = [&] { return badge->GetTransform().LocalEulerAngles().y; };
     const Vector2 on(Screen::Width() * 0.2f, Screen::Height() * 0.5f);
 
+    // Only the rectangle of that name starts a slide; a touch on another part of the UI does not.
+    const auto other = std::make_shared<Gui::Graph>();
+    other->SetName("BadgeOtherRect");
+    other->SetSize({root.Size().x / 4, root.Size().y});
+    other->SetPosition({root.Size().x * 3 / 4, 0});
+    other->DrawRect(Color::White());
+    root.AddChild(other);
+    Input::Inject::TouchDown(0, {Screen::Width() * 0.9f, on.y});
+    step();
+    EXPECT_EQ(manager->BadgeState(), BadgeRotateState::Jumping);
+    Input::Inject::TouchUp(0);
+    step();
+    step();
+    badge->GetTransform().SetLocalEulerAngles({0, 0, 0});
+
     Input::Inject::TouchDown(0, on);
     step();
     ASSERT_EQ(manager->BadgeState(), BadgeRotateState::Sliding);
+    // Ten units to the right turn the badge by six degrees the other way.
+    const float x = Gui::Stage::Instance().TouchPosition(0).x;
     Input::Inject::TouchMove(0, on + Vector2(10, 0));
     step();
+    ASSERT_NEAR(Gui::Stage::Instance().TouchPosition(0).x - x, 10, 1e-3f) << "a unit of the stage is a pixel";
     const float slid = angle();
-    EXPECT_NE(slid, 0);
+    EXPECT_NEAR(slid, 354, 1e-3f);
     Input::Inject::TouchDown(1, {Screen::Width() * 0.8f, on.y});
     step();
     step();
@@ -185,8 +226,12 @@ TEST(BadgeSlide, ASecondFingerNeitherTurnsTheBadgeNorEndsTheSlide) {
     EXPECT_EQ(manager->BadgeState(), BadgeRotateState::Sliding);
     Input::Inject::TouchUp(0);
     step();
-    step();
     EXPECT_EQ(manager->BadgeState(), BadgeRotateState::Static);
+    // It rests for a second once let go, and then returns.
+    int frames = 0;
+    for (; manager->BadgeState() == BadgeRotateState::Static && frames < 100; ++frames) step();
+    EXPECT_EQ(manager->BadgeState(), BadgeRotateState::Restore1);
+    EXPECT_NEAR(frames * kFrame, 1, 1.5 * kFrame);
 }
 
 }  // namespace
