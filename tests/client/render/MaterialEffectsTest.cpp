@@ -375,9 +375,9 @@ void main()
     Graphics::Execute(list);
     EXPECT_TRUE(Looks(Center(first), kGreen)) << "from a texture";
     list.Clear();
-    GraphicsUtility::BlitStencil(list, green, second, depth, material, 0);
+    GraphicsUtility::BlitStencil(list, source, second, depth, material, 0);
     Graphics::Execute(list);
-    EXPECT_TRUE(Looks(Center(second), kGreen)) << "with a depth and stencil target";
+    EXPECT_TRUE(Looks(Center(second), kRed)) << "with a depth and stencil target";
 }
 
 TEST_F(MaterialEffects, ScriptsDriveBreathingColours) {

@@ -96,9 +96,9 @@ TEST_F(Mirror, ThePreparedReflectionShowsAtTheMiddleLevels) {
 }
 
 // While one mirror renders its reflection, another's hook does nothing: each reflection is drawn once, for the scene
-// camera, and never inside the other.
+// camera, and never inside the other. A pond raised above the water shows in the water's reflection.
 TEST_F(Mirror, AMirrorSeenInAnothersReflectionRendersNothingThere) {
-    const auto pond = Add(Mesh::Cube(), Material::Create(m_shader), {0, -0.005f, 6}, {8, 0.01f, 4});
+    const auto pond = Add(Mesh::Cube(), Material::Create(m_shader), {0, 0.5f, 2}, {2, 0.01f, 1});
     const auto second = pond->Owner().AddComponent<BakeMirror>();
     second->m_TextureSize = 64;
     second->SetSceneCamera(camera);

@@ -310,8 +310,8 @@ TEST_F(PostEffectsTest, DepthOfFieldBlursTheBackgroundBothWays) {
     EXPECT_FLOAT_EQ(material->GetFloat("_focalDistance"), 0.1f);
     EXPECT_FLOAT_EQ(material->GetFloat("_nearBlurScale"), 0.2f);
     EXPECT_FLOAT_EQ(material->GetFloat("_farBlurScale"), 0.6f);
-    EXPECT_GT(Brightness(At(0.28f, 0)), 0.1f) << "beside the square";
-    EXPECT_GT(Brightness(At(0, 0.28f)), 0.1f) << "above it";
+    EXPECT_GT(Brightness(At(0.34f, 0)), 0.1f) << "beside the square";
+    EXPECT_GT(Brightness(At(0, 0.34f)), 0.1f) << "above it";
 }
 
 // The overlay's settings reach the composite: its keyword, the texture untransformed, and its strength.

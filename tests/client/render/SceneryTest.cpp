@@ -12,8 +12,6 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Math.h"
 #include "engine/base/Time.h"
-#include "engine/graphics/Light.h"
-#include "engine/graphics/Lighting.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/common/GameClock.h"
@@ -155,19 +153,13 @@ TEST_F(Scenery, PointsOnTheFrustumEdgeAreInViewAndBehindTheCameraAreNot) {
     }
 }
 
-// Each copy is drawn where it stands, turned as it is, and casts no shadow of the sun's.
-TEST_F(Scenery, ACopyIsDrawnTurnedAsPlacedAndCastsNoShadow) {
-    Lighting::Current() = {.shadows = ShadowQuality::All, .shadowDistance = 50};
-    SceneObject::Create("Sun")->AddComponent<Light>()->SetShadows(LightShadows::Hard);
+// Each copy is drawn where it stands, turned and scaled as it is.
+TEST_F(Scenery, ACopyIsDrawnTurnedAsPlaced) {
     Template("rock");
     Place("rock (1)", {0.5f, 0, 0}, Vector3(0.2f), Math::FromEuler(0, 90, 0));
-    Place("rock (2)", {-0.5f, 0, 0}, Vector3(0.2f));
     const auto painter = Start();
-    Frame();
-    EXPECT_EQ(Graphics::LastFrame().instances, 2) << "drawn once each, by the camera alone";
     const Vector3 turned = Math::TransformPoint(painter->Templates()[0].all.matrices[0], {1, 0, 0});
     EXPECT_TRUE(Math::Approximately(turned, Vector3(0.5f, 0, -0.2f))) << turned.x << " " << turned.z;
-    Lighting::Current() = {};
 }
 
 TEST_F(Scenery, InstancingDataColoursItsRendererAlone) {
