@@ -119,6 +119,12 @@ TEST_F(EffectSwitchTest, TheScriptsSwitchRemembersWhatTheFirstOffFound) {
     client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(false)");
     client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(true)");
     EXPECT_FALSE(Uber().Enabled()) << "the second off found it off";
+
+    // A main camera without its grading is left as it is.
+    Uber().SetEnabled(true);
+    DestroyNow(Main().GetComponent<AfterEffectControl>());
+    client.Lua().DoString("Helper.SetMainCameraPostEffectsAndAfterEffect(false)");
+    EXPECT_TRUE(Uber().Enabled());
 }
 
 TEST_F(EffectSwitchTest, AfterEffectSettingsFromScripts) {
@@ -313,6 +319,9 @@ TEST_F(DialogBlurTest, TheFirstCaptureIsAlreadyBlurred) {
 }
 
 TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
+    const auto background = [] {
+        return Gui::Root::Instance().GetChild<Gui::Component>("UI_LAYER_RT")->GetChildAt(0)->Visible();
+    };
     client.Frames(2);
     const int live = Graphics::LastFrame().cameras;
     client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
@@ -325,8 +334,10 @@ TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
     EXPECT_FALSE(Main().Enabled()) << "stopped after the capture";
     EXPECT_EQ(Graphics::LastFrame().cameras, live - 1) << "the frozen scene is not drawn at all";
     EXPECT_EQ(CameraController::Instance().sceneCameraRTMode->renderTexture(), Main().TargetTexture());
+    EXPECT_TRUE(background()) << "the UI shows the frozen scene";
 
     client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+    EXPECT_FALSE(background()) << "and no longer";
     EXPECT_TRUE(Main().Enabled());
     EXPECT_FALSE(blur->Enabled());
     EXPECT_FALSE(Main().TargetTexture());

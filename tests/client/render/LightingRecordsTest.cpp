@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "client/platform/quality/DeviceQuality.h"
+#include "client/render/InstancingData.h"
 #include "client/render/posteffects/CameraFilterBase.h"
 #include "client/render/shadows/ConmmanderLightController.h"
+#include "client/render/shadows/CopyTreeShadow.h"
 #include "client/render/shadows/EnvironmentLight.h"
 #include "client/render/shadows/FourPointLightsControl.h"
 #include "client/render/shadows/LightingSettings.h"
@@ -12,6 +14,7 @@
 #include "client/render/shadows/MeshRenderBaked.h"
 #include "client/render/shadows/RzShadowCaster.h"
 #include "client/render/shadows/ShadowProjectorHelper.h"
+#include "engine/base/Math.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Light.h"
@@ -169,14 +172,19 @@ TEST_F(LightingRecordsTest, TheProjectorWeakensAsItRises) {
 }
 
 TEST_F(LightingRecordsTest, EngineShadowsFollowTheQuality) {
-    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
-    RzShadowCaster::ChangeShadowQuality();
-    EXPECT_EQ(Lighting::Current().shadows, ShadowQuality::HardOnly);
-    EXPECT_EQ(Lighting::Current().shadowResolution, RzShadowCaster::kLowResolution);
-    EXPECT_EQ(Lighting::Current().shadowDistance, 10);
-    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::Perfect);
-    RzShadowCaster::ChangeShadowQuality();
-    EXPECT_EQ(Lighting::Current().shadows, ShadowQuality::All);
+    constexpr int kLow = RzShadowCaster::kLowResolution, kHigh = RzShadowCaster::kHighResolution;
+    for (const auto& [quality, shadows, resolution] : {std::tuple{QualityEnum::None, ShadowQuality::HardOnly, kLow},
+                                                       {QualityEnum::Low, ShadowQuality::HardOnly, kLow},
+                                                       {QualityEnum::Middle, ShadowQuality::HardOnly, kLow},
+                                                       {QualityEnum::High, ShadowQuality::All, kHigh},
+                                                       {QualityEnum::Perfect, ShadowQuality::All, kHigh}}) {
+        Lighting::Current() = {};
+        DeviceQuality::Instance().SetCurrentQuality(quality);
+        RzShadowCaster::ChangeShadowQuality();
+        EXPECT_EQ(Lighting::Current().shadows, shadows) << static_cast<int>(quality);
+        EXPECT_EQ(Lighting::Current().shadowResolution, resolution) << static_cast<int>(quality);
+        EXPECT_EQ(Lighting::Current().shadowDistance, 10);
+    }
     DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
 
     // The caster keeps its light's shadows soft, whatever set them since.
@@ -186,6 +194,46 @@ TEST_F(LightingRecordsTest, EngineShadowsFollowTheQuality) {
     SceneObject::Create("caster")->AddComponent<RzShadowCaster>()->m_LightSource = sun;
     Step();
     EXPECT_EQ(light->Shadows(), LightShadows::Soft);
+}
+
+// The tool copies every shown object below it but those named as it is, and a second copy replaces the first; the
+// copies then take the tool's turn, offsets, colour and material.
+TEST_F(LightingRecordsTest, ShadowCopiesLeaveOutTheToolsNameAndReplaceTheLastOnes) {
+    const auto tool = SceneObject::Create("trees");
+    tool->GetTransform().SetLocalPose({1, 0, 0}, Math::FromEuler(0, 90, 0), Vector3(1));
+    const auto oak = SceneObject::Create("oak", tool->GetTransform());
+    oak->GetTransform().SetLocalPosition({2, 0, 0});
+    oak->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Engine/Unlit"));
+    oak->AddComponent<InstancingData>();
+    SceneObject::Create("trees", tool->GetTransform());
+    SceneObject::Create("pine", tool->GetTransform())->SetActive(false);
+    const auto copier = tool->AddComponent<CopyTreeShadow>();
+    copier->CopyTree();
+    ASSERT_EQ(copier->treeShodowObjects.size(), 1u) << "the oak alone";
+    const Handle<SceneObject> first = copier->treeShodowObjects[0];
+    EXPECT_EQ(first->GetTransform().Parent().Get(), &tool->GetTransform());
+    copier->CopyTree();
+    EXPECT_FALSE(first) << "the first copy is gone";
+    ASSERT_EQ(copier->treeShodowObjects.size(), 1u);
+
+    copier->eulerAngle = {30, 0, 0};
+    copier->positionOffest = {0, 0.1f, 0};
+    copier->scaleOffest = {0.5f, 0, 0};
+    copier->showColor = Color(0.2f, 0.2f, 0.2f, 0.5f);
+    copier->shadowMaterial = Material::Create("Engine/Projector");
+    copier->CopyTreeData();
+    const Handle<SceneObject> copy = copier->treeShodowObjects[0];
+    const Transform& placed = copy->GetTransform();
+    EXPECT_TRUE(Math::Approximately(placed.Rotation(), Math::FromEuler(30, 0, 0))) << "turned in the world";
+    const Vector3 offset = placed.Position() - oak->GetTransform().Position();
+    EXPECT_NEAR(glm::length(offset - Vector3(0, 0.1f, 0)), 0, 1e-5f);
+    EXPECT_EQ(placed.LocalScale(), Vector3(1.5f, 1, 1));
+    EXPECT_EQ(copy->GetComponent<InstancingData>()->color, copier->showColor);
+    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->SharedMaterial(), copier->shadowMaterial);
+
+    copier->DestroyTreeData();
+    EXPECT_TRUE(copier->treeShodowObjects.empty());
+    EXPECT_FALSE(copy);
 }
 
 TEST_F(LightingRecordsTest, TheMainLightReachesTheGlobals) {

@@ -12,6 +12,7 @@
 #include "client/render/scenery/FloatTweenMatProperty.h"
 #include "client/render/scenery/GraphicsUtility.h"
 #include "client/render/scenery/MeshEffectSystem.h"
+#include "engine/base/Math.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/RenderTexture.h"
@@ -281,6 +282,13 @@ TEST_F(MeshEffects, CopiesFaceTheCameraOrOnlyTurnTowardsIt) {
         Scene::Step(0.01f);
         const Vector3 facing = effect->meshTransforms[0]->Forward();
         EXPECT_NEAR(facing.y, upright ? 0.0f : std::numbers::sqrt2_v<float> / 2, 1e-4f) << upright;
+        // A camera switched off is not followed.
+        eye->SetEnabled(false);
+        eye->GetTransform().SetPosition({10, 10, 0});
+        Scene::Step(0.01f);
+        EXPECT_TRUE(Math::Approximately(effect->meshTransforms[0]->Forward(), facing)) << upright;
+        eye->SetEnabled(true);
+        eye->GetTransform().SetPosition({0, 10, -10});
     }
 }
 
@@ -323,6 +331,8 @@ TEST_F(MaterialEffects, FloatTweensRunFromTheStartValue) {
         EXPECT_EQ(material->GetFloat("_Glow"), each.start);
         tween.Step(1);
         EXPECT_EQ(material->GetFloat("_Glow"), each.last);
+        tween.Step(1.5f);  // an ease that overshoots
+        EXPECT_EQ(material->GetFloat("_Glow"), each.start + (each.last - each.start) * 1.5f);
     }
 }
 
@@ -356,6 +366,18 @@ void main()
     GraphicsUtility::BlitSRT(list, second, material, 0);
     Graphics::Execute(list);
     EXPECT_TRUE(Looks(Center(second), kRed)) << "a single target after several";
+
+    // Each form that takes a source binds it as "_MainTex" for its draw.
+    const auto green = RenderTexture::Create({.width = 8, .height = 8});
+    Graphics::Clear(green, kGreen);
+    list.Clear();
+    GraphicsUtility::BlitSRT(list, green, first, material, 0);
+    Graphics::Execute(list);
+    EXPECT_TRUE(Looks(Center(first), kGreen)) << "from a texture";
+    list.Clear();
+    GraphicsUtility::BlitStencil(list, source, second, depth, material, 0);
+    Graphics::Execute(list);
+    EXPECT_TRUE(Looks(Center(second), kRed)) << "with a depth and stencil target";
 }
 
 TEST_F(MaterialEffects, ScriptsDriveBreathingColours) {

@@ -61,6 +61,7 @@ void main() { o_Color = vec4(texture(_MirrorTex, ViewportUv()).rgb, 1.0); }
 };
 
 TEST_F(Mirror, ShowsWhatIsAboveTheWaterTheRightWayRound) {
+    camera->SetClearMode(ClearMode::Color);
     Frame();
     SavePicture("mirror");
     EXPECT_TRUE(Looks(At(0, 0), kRed)) << "the card's face, and not the sunk card";
@@ -69,6 +70,40 @@ TEST_F(Mirror, ShowsWhatIsAboveTheWaterTheRightWayRound) {
     EXPECT_EQ(mirror->ReflectionTexture()->Width(), 64);
     EXPECT_EQ(sky->Queue(), 2499);
     EXPECT_FALSE(BakeMirror::InsideRendering());
+    EXPECT_EQ(camera->GetClearMode(), ClearMode::Sky) << "the scene camera clears to its sky";
+    EXPECT_EQ(mirror->ReflectionCamera()->CullingMask(), ~(1u << BakeMirror::kHiddenLayer));
+    mirror->SetSeaColor();
+    EXPECT_EQ(water->SharedMaterial()->GetColor("_MMirrorColor"), kBlue);
+}
+
+// The prepared reflection shows at the middle levels, with the true mirror at High, and comes back after an off.
+TEST_F(Mirror, ThePreparedReflectionShowsAtTheMiddleLevels) {
+    const auto model = SceneObject::Create("reflection model");
+    const auto reflection = model->AddComponent<WaterReflectionModel>();
+    EXPECT_TRUE(model->ActiveSelf()) << "at High";
+    for (const auto& [quality, shown] : {std::pair{QualityEnum::Low, false},
+                                         {QualityEnum::Middle, true},
+                                         {QualityEnum::Perfect, false},
+                                         {QualityEnum::None, true},
+                                         {QualityEnum::High, true}}) {
+        reflection->ChangeQuality(quality);
+        EXPECT_EQ(model->ActiveSelf(), shown) << static_cast<int>(quality);
+    }
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+    EXPECT_FALSE(model->ActiveSelf());
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    EXPECT_TRUE(model->ActiveSelf()) << "it hears the quality while hidden too";
+}
+
+// While one mirror renders its reflection, another's hook does nothing: each reflection is drawn once, for the scene
+// camera, and never inside the other. A pond raised above the water shows in the water's reflection.
+TEST_F(Mirror, AMirrorSeenInAnothersReflectionRendersNothingThere) {
+    const auto pond = Add(Mesh::Cube(), Material::Create(m_shader), {0, 0.5f, 2}, {2, 0.01f, 1});
+    const auto second = pond->Owner().AddComponent<BakeMirror>();
+    second->m_TextureSize = 64;
+    second->SetSceneCamera(camera);
+    Frame();
+    EXPECT_EQ(Graphics::LastFrame().cameras, 3) << "the scene camera's and one reflection each";
 }
 
 TEST_F(Mirror, BelowHighItUnbindsAndSwitchesItsCameraOff) {
@@ -232,7 +267,9 @@ TEST_F(Mirror, SwitchedOffAndOnItLeavesNothingBehind) {
     Frame();
     EXPECT_EQ(mirror->ReflectionTexture()->Width(), 64) << "a new size waits for the next show";
     for (int round = 0; round < 20; ++round) {
+        sky->SetQueue(1900);
         mirror->SetEnabled(false);
+        EXPECT_EQ(sky->Queue(), 2499);
         EXPECT_FALSE(mirror->ReflectionTexture());
         EXPECT_FALSE(water->SharedMaterial()->GetTexture("_MirrorTex"));
         Frame();

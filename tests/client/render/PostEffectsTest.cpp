@@ -14,12 +14,15 @@
 #include "client/render/weather/BrightnessSaturationAndContrast.h"
 #include "client/render/weather/ScreenSpaceCloudShadow.h"
 #include "client/resources/manager/ShaderMgr.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/internal/EmbeddedShaders.h"
 #include "engine/graphics/internal/Gpu.h"
+#include "engine/scene/Scene.h"
 #include "engine/system/Device.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/graphics/DrawingTest.h"
@@ -88,6 +91,39 @@ TEST_F(PostEffectsTest, AScaledPictureStillFillsTheViewport) {
     EXPECT_TRUE(Looks(At(-0.2f, -0.2f), Testing::kWhite));
     EXPECT_TRUE(Looks(At(0.8f, 0.8f), Testing::kBlack));
     EXPECT_EQ(camera->Viewport(), (Rect{0, 0, 1, 1}));
+}
+
+/// The viewport that its camera draws the scene into, as the camera's image effects find it.
+struct DrawnViewport : Behaviour, CameraHooks {
+    void OnPostRender() override { seen = Owner().GetComponent<Camera>()->Viewport(); }
+    std::optional<Rect> seen;
+};
+
+// Outside the city each effect's scale shrinks the viewport that the scene is drawn into, and the picture then fills
+// the whole of it again; but the uber effect leaves the scaling to a grading beside it, whatever their scales.
+TEST_F(PostEffectsTest, AnEffectsScaleShrinksTheSceneItDrawsUnlessTheGradingSitsBeside) {
+    const struct {
+        std::optional<float> grading, uber;
+        Rect drawn;
+    } cases[] = {{0.5f, {}, {0, 0, 0.5f, 0.5f}}, {{}, 0.5f, {0, 0, 0.5f, 0.5f}}, {1.0f, 0.5f, {0, 0, 1, 1}}};
+    for (const auto& each : cases) {
+        const Handle<SceneObject> eye = camera->Owner();
+        const auto after = each.grading ? eye->AddComponent<AfterEffectControl>() : Handle<AfterEffectControl>();
+        const auto uber = each.uber ? AddUber() : Handle<RzPostEffects>();
+        if (uber) uber->m_EnableBloom = false;
+        Frame();  // the uber effect takes its scale from the quality at its start
+        if (after) after->SetScale(*each.grading);
+        if (uber) uber->SetScale(*each.uber);
+        const auto drawn = eye->AddComponent<DrawnViewport>();
+        Frame();
+        Frame();
+        ASSERT_TRUE(drawn->seen);
+        EXPECT_EQ(*drawn->seen, each.drawn) << each.grading.value_or(0) << " " << each.uber.value_or(0);
+        EXPECT_EQ(camera->Viewport(), (Rect{0, 0, 1, 1}));
+        DestroyNow(drawn);
+        if (after) DestroyNow(after);
+        if (uber) DestroyNow(uber);
+    }
 }
 
 TEST_F(PostEffectsTest, TwoScaledEffectsOnOneCameraLeaveItsViewportWhole) {
@@ -258,6 +294,43 @@ TEST_F(PostEffectsTest, MotionBlurSmearsOnlyWhileTheCameraMoves) {
     EXPECT_TRUE(Looks(At(-0.6f, -0.6f), Testing::kBlack)) << "no trail";
 }
 
+// Depth of field blurs what lies away from the focus both ways, here the black round the square, which takes the
+// square's glow; its focus is its distance as a fraction of the clip range.
+TEST_F(PostEffectsTest, DepthOfFieldBlursTheBackgroundBothWays) {
+    camera->SetNearClip(1);
+    camera->SetFarClip(101);
+    const auto effects = AddUber();
+    effects->m_EnableBloom = false;
+    effects->m_EnableDOF = true;
+    effects->m_FocalDistance = 11;
+    effects->m_NearBlurScale = 0.2f;
+    Frame();
+    SavePicture("depth-of-field");
+    const auto material = effects->GetUberMaterial();
+    EXPECT_FLOAT_EQ(material->GetFloat("_focalDistance"), 0.1f);
+    EXPECT_FLOAT_EQ(material->GetFloat("_nearBlurScale"), 0.2f);
+    EXPECT_FLOAT_EQ(material->GetFloat("_farBlurScale"), 0.6f);
+    EXPECT_GT(Brightness(At(0.34f, 0)), 0.1f) << "beside the square";
+    EXPECT_GT(Brightness(At(0, 0.34f)), 0.1f) << "above it";
+}
+
+// The overlay's settings reach the composite: its keyword, the texture untransformed, and its strength.
+TEST_F(PostEffectsTest, TheOverlayReachesTheCompositeWithItsStrength) {
+    const auto effects = AddUber();
+    effects->m_EnableOverLayer = true;
+    effects->overLayerIntensity = 0.45f;
+    effects->Prepare();
+    const auto material = effects->GetUberMaterial();
+    EXPECT_TRUE(material->IsKeywordEnabled("_OVERLAYER"));
+    EXPECT_FALSE(material->IsKeywordEnabled("_NO_OVERLAYER"));
+    EXPECT_EQ(material->GetVector("_UV_Transform"), Vector4(1, 0, 0, 1));
+    EXPECT_FLOAT_EQ(material->GetFloat("_OverLayIntensity"), 0.45f);
+    effects->m_EnableOverLayer = false;
+    effects->Prepare();
+    EXPECT_FALSE(material->IsKeywordEnabled("_OVERLAYER"));
+    EXPECT_TRUE(material->IsKeywordEnabled("_NO_OVERLAYER"));
+}
+
 class FullHdTest : public Testing::DrawingTest {
 protected:
     FullHdTest() : DrawingTest(1920, 1080) { AddQuad(Paint(Testing::kWhite), {}, 0.5f); }
@@ -276,21 +349,23 @@ TEST_F(FullHdTest, AtMiddleTheShowRendersSmallAndFillsTheScreen) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 
+// At Middle the uber effect draws at most 1280 pixels wide; at any other level at full size. It is decided at start.
+TEST_F(FullHdTest, TheUberEffectDrawsSmallerAtMiddleOnly) {
+    for (const auto& [quality, scale] :
+         {std::pair{QualityEnum::Middle, 1280.0f / 1920}, {QualityEnum::High, 1.0f}, {QualityEnum::Low, 1.0f}}) {
+        DeviceQuality::Instance().ChangeQuality(quality);
+        const auto effects = camera->Owner().AddComponent<RzPostEffects>();
+        Frame();
+        EXPECT_NEAR(effects->Scale(), scale, 1e-5f) << static_cast<int>(quality);
+        DestroyNow(effects);
+    }
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+}
+
 /// A picture of 100 x 60 pixels, whose bright square the blooms halo.
 class BloomSizesTest : public Testing::DrawingTest {
 protected:
     BloomSizesTest() : DrawingTest(100, 60) { AddQuad(Paint(Testing::kWhite), {}, 0.5f); }
-
-    /// Whether the pool of working textures holds these, untaken, so that a frame that asks for them again takes
-    /// nothing new.
-    static bool PoolHolds(std::initializer_list<std::pair<int, int>> sizes) {
-        const size_t before = RenderTexture::TemporaryCount();
-        std::vector<std::shared_ptr<RenderTexture>> taken;
-        for (const auto& [width, height] : sizes) taken.push_back(RenderTexture::GetTemporary(Sized(width, height)));
-        const bool held = RenderTexture::TemporaryCount() == before;
-        for (const auto& texture : taken) RenderTexture::ReleaseTemporary(texture);
-        return held;
-    }
 };
 
 // Each bloom works at its fractions of the picture, and its shader's last pass reads the parameters that its settings
@@ -339,6 +414,80 @@ TEST(AfterEffectControlTest, PushesAGlobalOnlyWhenTheValueChanges) {
     after->SetEnabled(false);
     after->SetEnabled(true);
     EXPECT_EQ(globals.GetFloat("_Temperature"), 0) << "an enable without white balance clears it";
+    object->Destroy();
+}
+
+// Each setter pushes its global only when its value changes, and an enable pushes every value again, each to its own
+// global: the white balance's only while it is on, and 0 otherwise.
+TEST(AfterEffectControlTest, EachValueReachesItsOwnGlobal) {
+    const auto object = SceneObject::Create("Camera");
+    AfterEffectControl& after = *object->AddComponent<AfterEffectControl>();
+    PropertyBlock& globals = Shader::Globals();
+    const Vector4 junk(9, 8, 7, 6);
+    // Each property's setter, given a value made from n, and the field as its global holds it in `size` numbers.
+    const struct {
+        std::string_view global;
+        int size;
+        std::function<void(float)> set;
+        std::function<Vector4()> field;
+    } cases[] = {
+        {"_GradualColor", 4,
+         [&](float n) {
+             after.SetGradualColor({n, 0.1f, 0.2f, 1});
+         },
+         [&] { return after.GradualColor().ToVector(); }},
+        {"_fGradualStart", 1, [&](float n) { after.Set_fGradualStart(n); },
+         [&] { return Vector4(after._fGradualStart()); }},
+        {"_fGradualEnd", 1, [&](float n) { after.Set_fGradualEnd(n); }, [&] { return Vector4(after._fGradualEnd()); }},
+        {"_fGradualExp", 1, [&](float n) { after.Set_fGradualExp(n); }, [&] { return Vector4(after._fGradualExp()); }},
+        {"_vColorAdjustParam", 4,
+         [&](float n) {
+             after.Set_vColorAdjustParam({n, 1, 0.1f, 0});
+         },
+         [&] { return after._vColorAdjustParam(); }},
+        {"_VignetteIntensity", 4,
+         [&](float n) {
+             after.SetVignetteIntensity({n, 0.5f});
+         },
+         [&] { return Vector4(after.VignetteIntensity(), 0, 0); }},
+        {"_VignetteOffest", 4,
+         [&](float n) {
+             after.SetVignetteOffest({0.5f, n});
+         },
+         [&] { return Vector4(after.VignetteOffest(), 0, 0); }},
+        {"_VignetteColor", 4,
+         [&](float n) {
+             after.SetVignetteColor({0.1f, n, 0, 1});
+         },
+         [&] { return after.VignetteColor().ToVector(); }},
+        {"_Temperature", 1, [&](float n) { after.SetTemperature(n); }, [&] { return Vector4(after.Temperature()); }},
+        {"_Tint", 1, [&](float n) { after.SetTint(n); }, [&] { return Vector4(after.Tint()); }},
+    };
+    const auto holds = [&](std::string_view global, int size, const Vector4& value) {
+        const Vector4 pushed = globals.GetVector(global);
+        for (int n = 0; n < size; ++n)
+            if (std::abs(pushed[n] - value[n]) > 1e-6f) return false;
+        return true;
+    };
+    float n = 0.2f;
+    for (const auto& each : cases) {
+        each.set(n += 0.05f);
+        EXPECT_TRUE(holds(each.global, each.size, each.field())) << each.global << " is pushed";
+        globals.SetVector(each.global, junk);
+        each.set(n);
+        EXPECT_TRUE(holds(each.global, each.size, junk)) << each.global << " is not pushed again";
+    }
+    for (const bool balanced : {false, true}) {
+        after.enableWhiteBalance = balanced;
+        for (const auto& each : cases) globals.SetVector(each.global, junk);
+        after.SetEnabled(false);
+        after.SetEnabled(true);
+        for (const auto& each : cases) {
+            const bool balance = each.global == "_Temperature" || each.global == "_Tint";
+            EXPECT_TRUE(holds(each.global, each.size, balance && !balanced ? Vector4(0) : each.field()))
+                << each.global << (balanced ? " balanced" : "");
+        }
+    }
     object->Destroy();
 }
 
@@ -612,7 +761,40 @@ TEST(SceneCameraRTModeTest, CapturesAtFullScaleAndGivesTheScaleBack) {
     EXPECT_FLOAT_EQ(uber->Scale(), 0.67f) << "one saved scale for all three";
     EXPECT_FALSE(mode.renderCamera());
     EXPECT_FALSE(camera->TargetTexture());
+
+    // A capture at full scale gives nothing back: what the last one kept is gone.
+    after->SetScale(1);
+    uber->SetScale(1);
+    mode.SetRenderCamera(camera);
+    mode.SwitchToBGMode();
+    mode.SwitchToNormalMode();
+    EXPECT_EQ(after->Scale(), 1);
+    EXPECT_EQ(uber->Scale(), 1);
     object->Destroy();
+}
+
+// The picture is drawn with a depth buffer and the quality's anti-aliasing, into the camera named last; none is no
+// camera, and the one named before draws to the screen again.
+TEST(SceneCameraRTModeTest, TheBackgroundTakesTheQualitysSamplesAndTheLastCamera) {
+    SceneCameraRTMode mode;
+    const auto first = SceneObject::Create("Camera")->AddComponent<Camera>();
+    const auto second = SceneObject::Create("Other")->AddComponent<Camera>();
+    mode.SetRenderCamera(first);
+    mode.SetRenderCamera(nullptr);
+    EXPECT_EQ(mode.renderCamera(), first) << "none is ignored";
+    for (const auto& [antiAliasing, samples] : {std::pair{4, 4}, {0, 1}}) {
+        Lighting::Current().antiAliasing = antiAliasing;
+        mode.SwitchToBGMode();
+        ASSERT_TRUE(mode.renderTexture());
+        EXPECT_EQ(mode.renderTexture()->Description().samples, samples) << antiAliasing;
+        EXPECT_GT(mode.renderTexture()->Description().depthBits, 0);
+    }
+    mode.SetRenderCamera(second);
+    EXPECT_FALSE(first->TargetTexture());
+    EXPECT_EQ(second->TargetTexture(), mode.renderTexture());
+    mode.SwitchToNormalMode();
+    Lighting::Current() = {};
+    Scene::Reset();
 }
 
 }  // namespace

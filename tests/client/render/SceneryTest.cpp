@@ -10,6 +10,7 @@
 #include "client/render/scenery/RzInstancePainter.h"
 #include "client/render/scenery/RzInstancePrefabs.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/base/Math.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/Scene.h"
@@ -52,8 +53,9 @@ protected:
         return made;
     }
 
-    void Place(const std::string& name, const Vector3& position, const Vector3& scale = Vector3(1)) {
-        SceneObject::Create(name, m_root)->GetTransform().SetLocalPose(position, {}, scale);
+    void Place(const std::string& name, const Vector3& position, const Vector3& scale = Vector3(1),
+               const Quaternion& rotation = {}) {
+        SceneObject::Create(name, m_root)->GetTransform().SetLocalPose(position, rotation, scale);
     }
 
     Handle<RzInstancePainter> Start() {
@@ -141,10 +143,23 @@ TEST_F(Scenery, PointsOnTheFrustumEdgeAreInViewAndBehindTheCameraAreNot) {
         Vector3 point;
         bool inView;
     } cases[] = {
-        {{0, 0, 0}, true}, {{10, 0, 0}, true}, {{10.01f, 0, 0}, false}, {{0, 0, -20}, false}, {{NAN, 0, 0}, false}};
+        {{0, 0, 0}, true},  {{10, 0, 0}, true},   {{10.01f, 0, 0}, false}, {{0, 0, -20}, false}, {{NAN, 0, 0}, false},
+        {{0, 0, 80}, true}, {{0, 0, 100}, false}, {{0, 0, -9.95f}, false},  // beyond the far plane, before the near one
+    };
+    camera->SetNearClip(0.1f);
+    camera->SetFarClip(100);
     for (const auto& each : cases) {
         EXPECT_EQ(MatirxTool::IsPositionInView(*camera, each.point), each.inView) << each.point.x;
     }
+}
+
+// Each copy is drawn where it stands, turned and scaled as it is.
+TEST_F(Scenery, ACopyIsDrawnTurnedAsPlaced) {
+    Template("rock");
+    Place("rock (1)", {0.5f, 0, 0}, Vector3(0.2f), Math::FromEuler(0, 90, 0));
+    const auto painter = Start();
+    const Vector3 turned = Math::TransformPoint(painter->Templates()[0].all.matrices[0], {1, 0, 0});
+    EXPECT_TRUE(Math::Approximately(turned, Vector3(0.5f, 0, -0.2f))) << turned.x << " " << turned.z;
 }
 
 TEST_F(Scenery, InstancingDataColoursItsRendererAlone) {

@@ -81,6 +81,32 @@ TEST_F(SunShaftsTest, CountsFromContentNeitherAllocateNorLoopWithoutBound) {
     EXPECT_EQ(At(0.45f, 0.3f), shaft);
 }
 
+// At its lowest resolution the shafts work at an eighth of the picture, and each further blur at a smaller part of the
+// last: here a picture 128 pixels wide gives 16, then 16, 16 / 2 and 8 / 3.
+TEST_F(SunShaftsTest, EachRadialBlurWorksAtASmallerPartOfTheLast) {
+    const auto blur = camera->Owner().AddComponent<SunBlur>();
+    blur->radialBlurIterations = 3;
+    Frame();
+    Frame();
+    EXPECT_TRUE(PoolHolds({{16, 16}, {16, 16}, {8, 8}, {8, 8}, {2, 2}, {2, 2}}));
+    EXPECT_FALSE(PoolHolds({{32, 32}}));
+}
+
+// Only what is brighter than the threshold shines, by what it has above the colour threshold.
+TEST_F(SunShaftsTest, WhatLiesAboveTheThresholdShinesByWhatItHasAboveTheColourThreshold) {
+    Frame();
+    const float plainBeside = Brightness(At(0.45f, 0.3f));
+    const auto blur = camera->Owner().AddComponent<SunBlur>();
+    blur->resolution = SunBlur::Resolution::Middle;
+    blur->sunShaftBlurRadius = 6;
+    for (const auto& [threshold, shines] : {std::pair{0.95f, true}, {1.05f, false}}) {
+        blur->threshhold = threshold;
+        Frame();
+        Frame();
+        EXPECT_EQ(Brightness(At(0.45f, 0.3f)) > plainBeside + 0.15f, shines) << threshold;
+    }
+}
+
 TEST_F(SunShaftsTest, ShaftsWhoseShaderTheDeviceCantRunStayOffWhenTheQualityComesBack) {
     Frame();
     const Color plainPatch = At(0, 0.3f), plainBuilding = At(0, -0.8f);
@@ -141,6 +167,27 @@ TEST_F(SunShaftsTest, TheCityBufferFollowsTheQuality) {
     shafts->SetEnabled(false);
     EXPECT_TRUE(camera->CommandLists(CameraStage::BeforeTransparent).empty());
     EXPECT_FALSE(shafts->Initialized());
+}
+
+// The city's buffer blurs at half its own size, and hands the sun's material its settings.
+TEST_F(SunShaftsTest, TheCityBufferBlursAtHalfItsSizeAndSetsTheSunsMaterial) {
+    const auto sunMaterial = Paint(Testing::kWhite, "Mobile/Castle/SunShaft");
+    const auto sun = AddQuad(sunMaterial, {}, 2);
+    const auto shafts = sun->Owner().AddComponent<SunShaftBuffer>();
+    shafts->sunShaftMat = sunMaterial;
+    shafts->alphaCenter = {0.1f, 0.2f};
+    shafts->alphaRadius = 0.3f;
+    shafts->alphaStr = 0.4f;
+    shafts->colorCenter = {0.5f, 0.6f};
+    shafts->colorRadius = 0.7f;
+    shafts->colorStr = 0.8f;
+    shafts->SetCamera(camera);
+    Frame();
+    Frame();
+    EXPECT_TRUE(PoolHolds({{32, 32}, {16, 16}, {16, 16}}));
+    EXPECT_EQ(sunMaterial->GetVector("_AlphaCenter"), Vector4(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(sunMaterial->GetVector("_LensCenter"), Vector4(0.5f, 0.6f, 0.7f, 0.8f));
+    EXPECT_EQ(sunMaterial->GetColor("_Color"), shafts->sunColor);
 }
 
 // The quality chooses Low or Normal; a resolution set on the component after that counts from the next recording.

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include "engine/base/File.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Screen.h"
 #include "tests/support/common/Folders.h"
@@ -27,6 +28,15 @@ void DrawingTest::Frame() {
 Color DrawingTest::At(float x, float y) const {
     const auto index = [](float at, int size) { return std::min(Math::FloorToInt((at + 1) / 2 * size), size - 1); };
     return std::bit_cast<Color32>(picture.At(index(x, picture.width), index(y, picture.height)));
+}
+
+bool DrawingTest::PoolHolds(std::initializer_list<std::pair<int, int>> sizes) {
+    const size_t before = RenderTexture::TemporaryCount();
+    std::vector<std::shared_ptr<RenderTexture>> taken;
+    for (const auto& [width, height] : sizes) taken.push_back(RenderTexture::GetTemporary({width, height}));
+    const bool held = RenderTexture::TemporaryCount() == before;
+    for (const auto& texture : taken) RenderTexture::ReleaseTemporary(texture);
+    return held;
 }
 
 void DrawingTest::SavePicture(const std::string& name) const {

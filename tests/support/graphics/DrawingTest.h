@@ -27,6 +27,9 @@ protected:
     /// The colour at a point of the last frame, from (-1, -1) at the bottom left to (1, 1).
     Engine::Color At(float x, float y) const;
     static int Draws() { return Engine::Graphics::LastFrame().draws; }
+    /// Whether the pool of working textures holds these 8-bit ones, untaken, so that a frame that asks for them again
+    /// takes nothing new.
+    static bool PoolHolds(std::initializer_list<std::pair<int, int>> sizes);
     /// Keeps the last frame as pictures/NAME.png in the build folder, to be looked at.
     void SavePicture(const std::string& name) const;
 
