@@ -877,6 +877,42 @@ TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
         assert(plate.y > before + 10, plate.y - before))");
 }
 
+// Close up, the tapped keep fills the screen: its glow brightens it and still shows its walls, also where the top
+// quality's bloom spreads over the whole of them, rather than washing them out to white.
+TEST_F(CityTest, ATappedKeepUpCloseGlowsWithoutWashingOut) {
+    const auto keepOnScreen = [] {
+        const Vector3 anchor = Part("keep/appoint/anchor").Position();
+        return Vector2(View().WorldToScreenPoint(anchor));
+    };
+    game.GetPilot().Wheel(keepOnScreen(), 3);
+    game.GetPilot().Frames(40);
+    ASSERT_NEAR(CameraController::Instance().TouchCamera->ZoomProgress(), 0, 0.02);
+    // The mean brightness of the screen, and the share of it that reads white.
+    const auto look = [] {
+        const Image picture = Screen::ReadPixels();
+        double sum = 0, white = 0;
+        for (size_t at = 0; at < picture.pixels.size(); at += 4) {
+            const auto* pixel = &picture.pixels[at];
+            sum += pixel[0] + pixel[1] + pixel[2];
+            white += std::min({pixel[0], pixel[1], pixel[2]}) >= 235;
+        }
+        const double count = static_cast<double>(picture.pixels.size() / 4);
+        return std::pair(sum / count / 3, white / count);
+    };
+    for (const int quality : {1, 2, 3}) {
+        game.RunScript(
+            fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})", quality));
+        game.GetPilot().Frames(10);
+        const auto [plain, plainWhite] = look();
+        Tap("keep");
+        const auto [lit, litWhite] = look();
+        EXPECT_GT(lit, plain + 8) << "at " << quality;
+        EXPECT_LT(litWhite, plainWhite + 0.03) << "at " << quality << ", from " << plainWhite;
+        game.GetPilot().Tap({40, 40});
+        game.GetPilot().Frames(12);
+    }
+}
+
 // A building let go that was not lit, or whose fade has ended, has nothing to fade: its own materials, which it shares
 // with others, don't flare up and fade with it, and it keeps them.
 TEST_F(CityTest, ABuildingLetGoThatDoesNotGlowLeavesItsOwnMaterialsAlone) {

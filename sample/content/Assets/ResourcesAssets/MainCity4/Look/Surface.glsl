@@ -53,6 +53,10 @@ VARYING vec3 v_Glow;           // the local lights and the glow, between the cor
 FLAT VARYING vec2 v_BakedUv;
 #endif
 
+// What a tapped building's glow adds to its light for each unit of _GlowIntensity: warm, and little enough that the
+// palest walls at a building's full glow stay short of white also where the top quality's bloom adds to them.
+const vec3 kGlowLight = vec3(0.06, 0.05, 0.025);
+
 #ifdef VERTEX
 PER_INSTANCE float _GlowIntensity;
 #ifdef PLACED
@@ -66,7 +70,7 @@ uniform vec4 _ShadeColor;
 void PassFaceLight(vec3 position, vec3 normal)
 {
     normal = normalize(normal);
-    vec3 glow = _GlowIntensity * vec3(0.17, 0.14, 0.07) + LocalLightAt(position, normal);
+    vec3 glow = _GlowIntensity * kGlowLight + LocalLightAt(position, normal);
 #ifdef LIGHTMAP
     // The colours stay the face's, and the local lights run between its corners.
     vec3 light = vec3(1.0);
@@ -154,7 +158,7 @@ void main()
     vec3 albedo = Albedo().rgb * PlacedLight();
     vec3 normal = SurfaceNormal();
     float visibility = MainLightVisibility() * DynamicShadowVisibility(v_WorldPosition);
-    vec3 light = SurfaceLight(normal, visibility) + v_Tint.a * vec3(0.17, 0.14, 0.07);
+    vec3 light = SurfaceLight(normal, visibility) + v_Tint.a * kGlowLight;
 #ifndef LIGHTMAP
     light += EnvironmentAmbient(normal) - u_Ambient.rgb;
 #endif
