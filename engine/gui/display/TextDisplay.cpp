@@ -148,29 +148,67 @@ void TextDisplay::Draw(Drawing& drawing, float pixelsPerUnit) {
 void TextDisplay::DrawCoat(Drawing& drawing, const Coat& coat) {
     const TextLayout& layout = Layout();
     const Vector2 origin = Origin() + coat.offset;
+    const float outline = coat.outline * m_pixelsPerUnit;
     for (const TextLayout::Line& line : layout.Lines()) {
+        Stretch stretch;
         for (const TextLayout::Cluster& cluster : layout.ClustersOf(line)) {
             const TextFormat& format = layout.Runs()[cluster.run].format;
             const Color color = coat.color.value_or(format.color);
             for (const TextLayout::Glyph& glyph : layout.GlyphsOf(cluster)) {
                 const Vector2 pen = (origin + Vector2(line.box.x + cluster.x, line.baseline) + glyph.offset);
-                const CachedGlyph cached = GlyphCache::Instance().Find(
-                    *glyph.face, glyph.id, glyph.size * m_pixelsPerUnit, format.bold, coat.outline * m_pixelsPerUnit);
-                if (!cached.page) continue;
-
                 // On whole pixels, a glyph's bitmap reaches the screen unblurred.
                 const Vector2 snapped = glm::round(pen * m_pixelsPerUnit);
-                const auto corner = [&](float x, float y) {
-                    Vector2 offset = cached.box.Min() + cached.box.Size() * Vector2(x, y);
-                    offset.x -= format.italic ? offset.y * kItalicSlant : 0;
-                    return Vertex{(snapped + offset) / m_pixelsPerUnit,
-                                  cached.uv.Min() + cached.uv.Size() * Vector2(x, y), color};
-                };
-                drawing.Use(cached.page);
-                drawing.AddFan(std::array{corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)});
+                const float size = glyph.size * m_pixelsPerUnit;
+                if (format.italic) {
+                    DrawStretch(drawing, stretch, outline);
+                    const CachedGlyph cached =
+                        GlyphCache::Instance().Find(*glyph.face, glyph.id, size, format.bold, outline);
+                    AddGlyph(drawing, cached, snapped, color, true);
+                    continue;
+                }
+                const bool joins = stretch.face == glyph.face.get() && stretch.size == size &&
+                                   stretch.bold == format.bold && stretch.color == color;
+                if (!joins) {
+                    DrawStretch(drawing, stretch, outline);
+                    stretch = {glyph.face.get(), size, format.bold, color, snapped, {}};
+                }
+                const Vector2 from = snapped - stretch.first;
+                stretch.glyphs.push_back({glyph.id, static_cast<int>(from.x), static_cast<int>(from.y)});
             }
         }
+        DrawStretch(drawing, stretch, outline);
     }
+}
+
+// A line of one face and style is drawn from one picture of its glyphs, which costs the driver two triangles in place
+// of two a glyph; a lone glyph, or a line that has no picture, glyph by glyph.
+void TextDisplay::DrawStretch(Drawing& drawing, Stretch& stretch, float outline) {
+    if (stretch.glyphs.empty()) return;
+    GlyphCache& cache = GlyphCache::Instance();
+    const CachedGlyph line = stretch.glyphs.size() > 1
+                                 ? cache.FindLine(*stretch.face, stretch.glyphs, stretch.size, stretch.bold, outline)
+                                 : CachedGlyph{};
+    if (line.page) {
+        AddGlyph(drawing, line, stretch.first, stretch.color, false);
+    } else {
+        for (const PlacedGlyph& placed : stretch.glyphs) {
+            const CachedGlyph cached = cache.Find(*stretch.face, placed.glyph, stretch.size, stretch.bold, outline);
+            AddGlyph(drawing, cached, stretch.first + Vector2(placed.x, placed.y), stretch.color, false);
+        }
+    }
+    stretch.glyphs.clear();
+}
+
+void TextDisplay::AddGlyph(Drawing& drawing, const CachedGlyph& cached, Vector2 snapped, const Color& color,
+                           bool isItalic) const {
+    if (!cached.page) return;
+    const auto corner = [&](float x, float y) {
+        Vector2 offset = cached.box.Min() + cached.box.Size() * Vector2(x, y);
+        offset.x -= isItalic ? offset.y * kItalicSlant : 0;
+        return Vertex{(snapped + offset) / m_pixelsPerUnit, cached.uv.Min() + cached.uv.Size() * Vector2(x, y), color};
+    };
+    drawing.Use(cached.page);
+    drawing.AddFan(std::array{corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)});
 }
 
 void TextDisplay::DrawUnderlines(Drawing& drawing) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gui/display/DisplayObject.h"
+#include "engine/gui/text/GlyphCache.h"
 #include "engine/gui/text/TextLayout.h"
 
 namespace Engine::Gui {
@@ -47,10 +48,26 @@ private:
         std::optional<Color> color;
     };
 
+    /// Glyphs of one line in a row that share a face, a size in pixels, a weight and a colour.
+    struct Stretch {
+        const FontFace* face = nullptr;
+        float size = 0;
+        bool bold = false;
+        Color color;
+        /// The first glyph's pen, in whole pixels; the glyphs' places are from it.
+        Vector2 first{0};
+        std::vector<PlacedGlyph> glyphs;
+    };
+
     TextLayout LayOut(std::vector<TextRun> runs, float scale) const;
     bool Overflows() const;
     void CutToFit(float scale);
     void DrawCoat(Drawing& drawing, const Coat& coat);
+    /// Draws what the stretch holds, and empties it.
+    void DrawStretch(Drawing& drawing, Stretch& stretch, float outline);
+    /// A glyph or a line's picture, its pen at `snapped` (in pixels).
+    void AddGlyph(Drawing& drawing, const CachedGlyph& cached, Vector2 snapped, const Color& color,
+                  bool isItalic) const;
     void DrawUnderlines(Drawing& drawing);
 
     Content m_content;
