@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/Text.h"
+#include "engine/base/Time.h"
 #include "engine/gui/text/GlyphCache.h"
 
 namespace Engine::Gui {
@@ -15,6 +16,9 @@ constexpr float kUnderlineDrop = 0.12f;
 constexpr float kUnderlineThickness = 0.06f;
 
 constexpr float kSmallestShrink = 0.3f;
+/// In seconds: a text changed again sooner than this, as a clock's is, is drawn glyph by glyph, since a picture of each
+/// of its lines would fill the glyph cache's pages.
+constexpr double kSettling = 3;
 constexpr float kShrinkStep = 0.94f;
 
 constexpr std::string_view kEllipsis = "\u2026";
@@ -47,6 +51,11 @@ TextDisplay::TextDisplay() : DisplayObject("Text") {
 }
 
 void TextDisplay::SetContent(Content content) {
+    // Several changes in one frame, as a script that sets the format and then the text makes, count as one.
+    if (const double now = Time::PreciseUnscaled(); now != m_changedAt) {
+        m_isChanging = now - m_changedAt < kSettling;
+        m_changedAt = now;
+    }
     m_content = std::move(content);
     m_layout.reset();
     InvalidateDrawing();
@@ -185,7 +194,7 @@ void TextDisplay::DrawCoat(Drawing& drawing, const Coat& coat) {
 void TextDisplay::DrawStretch(Drawing& drawing, Stretch& stretch, float outline) {
     if (stretch.glyphs.empty()) return;
     GlyphCache& cache = GlyphCache::Instance();
-    const CachedGlyph line = stretch.glyphs.size() > 1
+    const CachedGlyph line = stretch.glyphs.size() > 1 && !m_isChanging
                                  ? cache.FindLine(*stretch.face, stretch.glyphs, stretch.size, stretch.bold, outline)
                                  : CachedGlyph{};
     if (line.page) {

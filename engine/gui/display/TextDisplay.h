@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/gui/display/DisplayObject.h"
 #include "engine/gui/text/GlyphCache.h"
 #include "engine/gui/text/TextLayout.h"
@@ -75,6 +77,9 @@ private:
     float m_layoutWidth = 0;
     float m_pixelsPerUnit = 0;
     uint32_t m_cacheGeneration = 0;
+    /// When the content was last set, by the frame's clock, and whether it had been set shortly before.
+    double m_changedAt = -std::numeric_limits<double>::infinity();
+    bool m_isChanging = false;
 };
 
 }  // namespace Engine::Gui

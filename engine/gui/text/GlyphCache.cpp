@@ -1,5 +1,6 @@
 #include "engine/gui/text/GlyphCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -44,6 +45,9 @@ CachedGlyph GlyphCache::FindLine(const FontFace& face, std::span<const PlacedGly
                                  float outline) {
     const int pixels = Math::RoundToInt(size);
     if (glyphs.empty() || pixels < 1 || pixels > kLargestGlyph) return {};
+    // A line wider than a page has no picture, and its glyphs are not rasterised for one.
+    const auto [leftmost, rightmost] = std::ranges::minmax(glyphs, {}, &PlacedGlyph::x);
+    if (rightmost.x - leftmost.x > kPageSize) return {};
     LineKey key{{face.Id(), 0, pixels, Math::RoundToInt(Math::Clamp(outline, 0.0f, kWidestOutline) * 4),
                  bold && !face.IsBold()},
                 {glyphs.begin(), glyphs.end()}};

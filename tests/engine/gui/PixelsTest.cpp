@@ -200,21 +200,29 @@ TEST_F(GuiDrawing, ABatchOnWholePixelsReadsItsTexelsAndDrawsWhatFilteringWould) 
 }
 
 // A name over a plate, as the city stacks fifty of them: the driver's work for each triangle is what such a stack
-// costs, so a line takes one quad, and italics, which slant each glyph, one a glyph.
-TEST_F(GuiDrawing, ALineOfOneStyleTakesOneQuadAndItalicsOneAGlyph) {
+// costs, so a line takes one quad; italics, which slant each glyph, take one a glyph, and so does a text that changes
+// from frame to frame, as a clock's does, which would fill the glyph cache with pictures of its lines.
+TEST_F(GuiDrawing, ALineOfOneStyleTakesOneQuadAndItalicsAndAChangingTextOneAGlyph) {
     Gui::Component& root = Show(R"({"children": []})");
-    const auto triangles = [&](bool italic) {
+    const auto triangles = [&](const TextField& field) {
+        size_t count = 0;
+        for (const Drawing::Run& run : field.GetTextDisplay().GetDrawing().Runs()) count += run.indices.size() / 3;
+        return count;
+    };
+    const auto show = [&](bool italic) {
         const auto name = std::make_shared<TextField>();
         name->SetFormat({.size = 22, .color = {0.96f, 0.92f, 0.82f, 1}, .italic = italic});
         name->SetText("Plate 50");
         root.AddChild(name);
         Frames(1);
-        size_t count = 0;
-        for (const Drawing::Run& run : name->GetTextDisplay().GetDrawing().Runs()) count += run.indices.size() / 3;
-        return count;
+        return name;
     };
-    EXPECT_EQ(triangles(false), 2u);
-    EXPECT_EQ(triangles(true), 14u);
+    const auto name = show(false);
+    EXPECT_EQ(triangles(*name), 2u);
+    EXPECT_EQ(triangles(*show(true)), 14u);
+    name->SetText("Plate 51");
+    Frames(1);
+    EXPECT_EQ(triangles(*name), 14u);
 }
 
 // Where the glyphs stand apart, the line's picture holds each one's coverage at its place; where they overlap, one
