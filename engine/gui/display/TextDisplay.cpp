@@ -19,6 +19,9 @@ constexpr float kSmallestShrink = 0.3f;
 /// In seconds: a text changed again sooner than this, as a clock's is, is drawn glyph by glyph, since a picture of each
 /// of its lines would fill the glyph cache's pages.
 constexpr double kSettling = 3;
+/// A longer text, such as a page of rules or a log, is drawn glyph by glyph: a picture of each of its lines would take
+/// far more of the cache than its few distinct glyphs do.
+constexpr size_t kMostPictureLines = 4;
 constexpr float kShrinkStep = 0.94f;
 
 constexpr std::string_view kEllipsis = "\u2026";
@@ -158,6 +161,7 @@ void TextDisplay::DrawCoat(Drawing& drawing, const Coat& coat) {
     const TextLayout& layout = Layout();
     const Vector2 origin = Origin() + coat.offset;
     const float outline = coat.outline * m_pixelsPerUnit;
+    const bool takesPictures = !m_isChanging && layout.Lines().size() <= kMostPictureLines;
     for (const TextLayout::Line& line : layout.Lines()) {
         Stretch stretch;
         for (const TextLayout::Cluster& cluster : layout.ClustersOf(line)) {
@@ -169,7 +173,7 @@ void TextDisplay::DrawCoat(Drawing& drawing, const Coat& coat) {
                 const Vector2 snapped = glm::round(pen * m_pixelsPerUnit);
                 const float size = glyph.size * m_pixelsPerUnit;
                 if (format.italic) {
-                    DrawStretch(drawing, stretch, outline);
+                    DrawStretch(drawing, stretch, outline, takesPictures);
                     const CachedGlyph cached =
                         GlyphCache::Instance().Find(*glyph.face, glyph.id, size, format.bold, outline);
                     AddGlyph(drawing, cached, snapped, color, true);
@@ -178,23 +182,23 @@ void TextDisplay::DrawCoat(Drawing& drawing, const Coat& coat) {
                 const bool joins = stretch.face == glyph.face.get() && stretch.size == size &&
                                    stretch.bold == format.bold && stretch.color == color;
                 if (!joins) {
-                    DrawStretch(drawing, stretch, outline);
+                    DrawStretch(drawing, stretch, outline, takesPictures);
                     stretch = {glyph.face.get(), size, format.bold, color, snapped, {}};
                 }
                 const Vector2 from = snapped - stretch.first;
                 stretch.glyphs.push_back({glyph.id, static_cast<int>(from.x), static_cast<int>(from.y)});
             }
         }
-        DrawStretch(drawing, stretch, outline);
+        DrawStretch(drawing, stretch, outline, takesPictures);
     }
 }
 
 // A line of one face and style is drawn from one picture of its glyphs, which costs the driver two triangles in place
 // of two a glyph; a lone glyph, or a line that has no picture, glyph by glyph.
-void TextDisplay::DrawStretch(Drawing& drawing, Stretch& stretch, float outline) {
+void TextDisplay::DrawStretch(Drawing& drawing, Stretch& stretch, float outline, bool takesPicture) {
     if (stretch.glyphs.empty()) return;
     GlyphCache& cache = GlyphCache::Instance();
-    const CachedGlyph line = stretch.glyphs.size() > 1 && !m_isChanging
+    const CachedGlyph line = takesPicture && stretch.glyphs.size() > 1
                                  ? cache.FindLine(*stretch.face, stretch.glyphs, stretch.size, stretch.bold, outline)
                                  : CachedGlyph{};
     if (line.page) {

@@ -65,8 +65,8 @@ private:
     bool Overflows() const;
     void CutToFit(float scale);
     void DrawCoat(Drawing& drawing, const Coat& coat);
-    /// Draws what the stretch holds, and empties it.
-    void DrawStretch(Drawing& drawing, Stretch& stretch, float outline);
+    /// Draws what the stretch holds, from one picture if it may take one, and empties it.
+    void DrawStretch(Drawing& drawing, Stretch& stretch, float outline, bool takesPicture);
     /// A glyph or a line's picture, its pen at `snapped` (in pixels).
     void AddGlyph(Drawing& drawing, const CachedGlyph& cached, Vector2 snapped, const Color& color,
                   bool isItalic) const;

@@ -200,9 +200,9 @@ TEST_F(GuiDrawing, ABatchOnWholePixelsReadsItsTexelsAndDrawsWhatFilteringWould) 
 }
 
 // A name over a plate, as the city stacks fifty of them: the driver's work for each triangle is what such a stack
-// costs, so a line takes one quad; italics, which slant each glyph, take one a glyph, and so does a text that changes
-// from frame to frame, as a clock's does, which would fill the glyph cache with pictures of its lines.
-TEST_F(GuiDrawing, ALineOfOneStyleTakesOneQuadAndItalicsAndAChangingTextOneAGlyph) {
+// costs, so a line takes one quad; italics, which slant each glyph, take one a glyph, and so do a text that changes
+// from frame to frame, as a clock's does, and a page of text, which would fill the glyph cache with pictures of lines.
+TEST_F(GuiDrawing, ALineOfOneStyleTakesOneQuadAndItalicsAChangingTextAndAPageOneAGlyph) {
     Gui::Component& root = Show(R"({"children": []})");
     const auto triangles = [&](const TextField& field) {
         size_t count = 0;
@@ -223,6 +223,12 @@ TEST_F(GuiDrawing, ALineOfOneStyleTakesOneQuadAndItalicsAndAChangingTextOneAGlyp
     name->SetText("Plate 51");
     Frames(1);
     EXPECT_EQ(triangles(*name), 14u);
+    // A page of text takes one a glyph as well: its lines' pictures would take far more than its glyphs.
+    const auto page = std::make_shared<TextField>();
+    page->SetText("ab\nab\nab\nab\nab");
+    root.AddChild(page);
+    Frames(1);
+    EXPECT_EQ(triangles(*page), 20u);
 }
 
 // Where the glyphs stand apart, the line's picture holds each one's coverage at its place; where they overlap, one
