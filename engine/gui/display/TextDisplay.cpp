@@ -1,6 +1,7 @@
 #include "engine/gui/display/TextDisplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/base/Text.h"
@@ -22,6 +23,8 @@ constexpr double kSettling = 3;
 /// A longer text, such as a page of rules or a log, is drawn glyph by glyph: a picture of each of its lines would take
 /// far more of the cache than its few distinct glyphs do.
 constexpr size_t kMostPictureLines = 4;
+/// In pixels: glyphs farther apart than a page of the glyph cache is wide never share a picture.
+constexpr float kFarthestInLine = 1024;
 constexpr float kShrinkStep = 0.94f;
 
 constexpr std::string_view kEllipsis = "\u2026";
@@ -172,15 +175,19 @@ void TextDisplay::DrawCoat(Drawing& drawing, const Coat& coat) {
                 // On whole pixels, a glyph's bitmap reaches the screen unblurred.
                 const Vector2 snapped = glm::round(pen * m_pixelsPerUnit);
                 const float size = glyph.size * m_pixelsPerUnit;
-                if (format.italic) {
+                // A place that no whole number of pixels holds, as a script's huge spacing gives, stands alone too.
+                const bool isFinite = std::isfinite(snapped.x) && std::isfinite(snapped.y);
+                if (format.italic || !isFinite) {
                     DrawStretch(drawing, stretch, outline, takesPictures);
                     const CachedGlyph cached =
                         GlyphCache::Instance().Find(*glyph.face, glyph.id, size, format.bold, outline);
-                    AddGlyph(drawing, cached, snapped, color, true);
+                    AddGlyph(drawing, cached, snapped, color, format.italic);
                     continue;
                 }
+                const Vector2 apart = glm::abs(snapped - stretch.first);
                 const bool joins = stretch.face == glyph.face.get() && stretch.size == size &&
-                                   stretch.bold == format.bold && stretch.color == color;
+                                   stretch.bold == format.bold && stretch.color == color &&
+                                   std::max(apart.x, apart.y) <= kFarthestInLine;
                 if (!joins) {
                     DrawStretch(drawing, stretch, outline, takesPictures);
                     stretch = {glyph.face.get(), size, format.bold, color, snapped, {}};

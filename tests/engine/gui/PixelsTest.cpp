@@ -229,6 +229,15 @@ TEST_F(GuiDrawing, ALineOfOneStyleTakesOneQuadAndItalicsAChangingTextAndAPageOne
     root.AddChild(page);
     Frames(1);
     EXPECT_EQ(triangles(*page), 20u);
+    // A script's spacing may put the glyphs far apart, or past any number: they are drawn one by one.
+    for (const float spacing : {2000.0f, 3e38f}) {
+        const auto spaced = std::make_shared<TextField>();
+        spaced->SetFormat({.size = 22, .letterSpacing = spacing});
+        spaced->SetText("abc");
+        root.AddChild(spaced);
+        Frames(1);
+        EXPECT_EQ(triangles(*spaced), 6u) << spacing;
+    }
 }
 
 // Where the glyphs stand apart, the line's picture holds each one's coverage at its place; where they overlap, one
