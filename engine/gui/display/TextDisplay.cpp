@@ -1,9 +1,11 @@
 #include "engine/gui/display/TextDisplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/base/Text.h"
+#include "engine/base/Time.h"
 #include "engine/gui/text/GlyphCache.h"
 
 namespace Engine::Gui {
@@ -15,6 +17,14 @@ constexpr float kUnderlineDrop = 0.12f;
 constexpr float kUnderlineThickness = 0.06f;
 
 constexpr float kSmallestShrink = 0.3f;
+/// In seconds: a text changed again sooner than this, as a clock's is, is drawn glyph by glyph, since a picture of each
+/// of its lines would fill the glyph cache's pages.
+constexpr double kSettling = 3;
+/// A longer text, such as a page of rules or a log, is drawn glyph by glyph: a picture of each of its lines would take
+/// far more of the cache than its few distinct glyphs do.
+constexpr size_t kMostPictureLines = 4;
+/// In pixels: glyphs farther apart than a page of the glyph cache is wide never share a picture.
+constexpr float kFarthestInLine = 1024;
 constexpr float kShrinkStep = 0.94f;
 
 constexpr std::string_view kEllipsis = "\u2026";
@@ -47,6 +57,11 @@ TextDisplay::TextDisplay() : DisplayObject("Text") {
 }
 
 void TextDisplay::SetContent(Content content) {
+    // Several changes in one frame, as a script that sets the format and then the text makes, count as one.
+    if (const double now = Time::PreciseUnscaled(); now != m_changedAt) {
+        m_isChanging = now - m_changedAt < kSettling;
+        m_changedAt = now;
+    }
     m_content = std::move(content);
     m_layout.reset();
     InvalidateDrawing();
@@ -148,29 +163,72 @@ void TextDisplay::Draw(Drawing& drawing, float pixelsPerUnit) {
 void TextDisplay::DrawCoat(Drawing& drawing, const Coat& coat) {
     const TextLayout& layout = Layout();
     const Vector2 origin = Origin() + coat.offset;
+    const float outline = coat.outline * m_pixelsPerUnit;
+    const bool takesPictures = !m_isChanging && layout.Lines().size() <= kMostPictureLines;
     for (const TextLayout::Line& line : layout.Lines()) {
+        Stretch stretch;
         for (const TextLayout::Cluster& cluster : layout.ClustersOf(line)) {
             const TextFormat& format = layout.Runs()[cluster.run].format;
             const Color color = coat.color.value_or(format.color);
             for (const TextLayout::Glyph& glyph : layout.GlyphsOf(cluster)) {
                 const Vector2 pen = (origin + Vector2(line.box.x + cluster.x, line.baseline) + glyph.offset);
-                const CachedGlyph cached = GlyphCache::Instance().Find(
-                    *glyph.face, glyph.id, glyph.size * m_pixelsPerUnit, format.bold, coat.outline * m_pixelsPerUnit);
-                if (!cached.page) continue;
-
                 // On whole pixels, a glyph's bitmap reaches the screen unblurred.
                 const Vector2 snapped = glm::round(pen * m_pixelsPerUnit);
-                const auto corner = [&](float x, float y) {
-                    Vector2 offset = cached.box.Min() + cached.box.Size() * Vector2(x, y);
-                    offset.x -= format.italic ? offset.y * kItalicSlant : 0;
-                    return Vertex{(snapped + offset) / m_pixelsPerUnit,
-                                  cached.uv.Min() + cached.uv.Size() * Vector2(x, y), color};
-                };
-                drawing.Use(cached.page);
-                drawing.AddFan(std::array{corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)});
+                const float size = glyph.size * m_pixelsPerUnit;
+                // A place that no whole number of pixels holds, as a script's huge spacing gives, stands alone too.
+                const bool isFinite = std::isfinite(snapped.x) && std::isfinite(snapped.y);
+                if (format.italic || !isFinite) {
+                    DrawStretch(drawing, stretch, outline, takesPictures);
+                    const CachedGlyph cached =
+                        GlyphCache::Instance().Find(*glyph.face, glyph.id, size, format.bold, outline);
+                    AddGlyph(drawing, cached, snapped, color, format.italic);
+                    continue;
+                }
+                const Vector2 apart = glm::abs(snapped - stretch.first);
+                const bool joins = stretch.face == glyph.face.get() && stretch.size == size &&
+                                   stretch.bold == format.bold && stretch.color == color &&
+                                   std::max(apart.x, apart.y) <= kFarthestInLine;
+                if (!joins) {
+                    DrawStretch(drawing, stretch, outline, takesPictures);
+                    stretch = {glyph.face.get(), size, format.bold, color, snapped, {}};
+                }
+                const Vector2 from = snapped - stretch.first;
+                stretch.glyphs.push_back({glyph.id, static_cast<int>(from.x), static_cast<int>(from.y)});
             }
         }
+        DrawStretch(drawing, stretch, outline, takesPictures);
     }
+}
+
+// A line of one face and style is drawn from one picture of its glyphs, which costs the driver two triangles in place
+// of two a glyph; a lone glyph, or a line that has no picture, glyph by glyph.
+void TextDisplay::DrawStretch(Drawing& drawing, Stretch& stretch, float outline, bool takesPicture) {
+    if (stretch.glyphs.empty()) return;
+    GlyphCache& cache = GlyphCache::Instance();
+    const CachedGlyph line = takesPicture && stretch.glyphs.size() > 1
+                                 ? cache.FindLine(*stretch.face, stretch.glyphs, stretch.size, stretch.bold, outline)
+                                 : CachedGlyph{};
+    if (line.page) {
+        AddGlyph(drawing, line, stretch.first, stretch.color, false);
+    } else {
+        for (const PlacedGlyph& placed : stretch.glyphs) {
+            const CachedGlyph cached = cache.Find(*stretch.face, placed.glyph, stretch.size, stretch.bold, outline);
+            AddGlyph(drawing, cached, stretch.first + Vector2(placed.x, placed.y), stretch.color, false);
+        }
+    }
+    stretch.glyphs.clear();
+}
+
+void TextDisplay::AddGlyph(Drawing& drawing, const CachedGlyph& cached, Vector2 snapped, const Color& color,
+                           bool isItalic) const {
+    if (!cached.page) return;
+    const auto corner = [&](float x, float y) {
+        Vector2 offset = cached.box.Min() + cached.box.Size() * Vector2(x, y);
+        offset.x -= isItalic ? offset.y * kItalicSlant : 0;
+        return Vertex{(snapped + offset) / m_pixelsPerUnit, cached.uv.Min() + cached.uv.Size() * Vector2(x, y), color};
+    };
+    drawing.Use(cached.page);
+    drawing.AddFan(std::array{corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)});
 }
 
 void TextDisplay::DrawUnderlines(Drawing& drawing) {

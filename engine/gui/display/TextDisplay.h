@@ -1,6 +1,9 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/gui/display/DisplayObject.h"
+#include "engine/gui/text/GlyphCache.h"
 #include "engine/gui/text/TextLayout.h"
 
 namespace Engine::Gui {
@@ -47,10 +50,26 @@ private:
         std::optional<Color> color;
     };
 
+    /// Glyphs of one line in a row that share a face, a size in pixels, a weight and a colour.
+    struct Stretch {
+        const FontFace* face = nullptr;
+        float size = 0;
+        bool bold = false;
+        Color color;
+        /// The first glyph's pen, in whole pixels; the glyphs' places are from it.
+        Vector2 first{0};
+        std::vector<PlacedGlyph> glyphs;
+    };
+
     TextLayout LayOut(std::vector<TextRun> runs, float scale) const;
     bool Overflows() const;
     void CutToFit(float scale);
     void DrawCoat(Drawing& drawing, const Coat& coat);
+    /// Draws what the stretch holds, from one picture if it may take one, and empties it.
+    void DrawStretch(Drawing& drawing, Stretch& stretch, float outline, bool takesPicture);
+    /// A glyph or a line's picture, its pen at `snapped` (in pixels).
+    void AddGlyph(Drawing& drawing, const CachedGlyph& cached, Vector2 snapped, const Color& color,
+                  bool isItalic) const;
     void DrawUnderlines(Drawing& drawing);
 
     Content m_content;
@@ -58,6 +77,9 @@ private:
     float m_layoutWidth = 0;
     float m_pixelsPerUnit = 0;
     uint32_t m_cacheGeneration = 0;
+    /// When the content was last set, by the frame's clock, and whether it had been set shortly before.
+    double m_changedAt = -std::numeric_limits<double>::infinity();
+    bool m_isChanging = false;
 };
 
 }  // namespace Engine::Gui

@@ -1,6 +1,8 @@
 #include "engine/gui/text/GlyphCache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/graphics/ImageTexture.h"
@@ -37,6 +39,52 @@ CachedGlyph GlyphCache::Find(const FontFace& face, uint32_t glyph, float size, b
     if (const float stretch = size / kLargestGlyph; stretch > 1)
         found.box = Rect::FromCorners(found.box.Min() * stretch, found.box.Max() * stretch);
     return found;
+}
+
+CachedGlyph GlyphCache::FindLine(const FontFace& face, std::span<const PlacedGlyph> glyphs, float size, bool bold,
+                                 float outline) {
+    const int pixels = Math::RoundToInt(size);
+    if (glyphs.empty() || pixels < 1 || pixels > kLargestGlyph) return {};
+    // A line wider than a page has no picture, and its glyphs are not rasterised for one.
+    const auto [leftmost, rightmost] = std::ranges::minmax(glyphs, {}, &PlacedGlyph::x);
+    if (rightmost.x - leftmost.x > kPageSize) return {};
+    LineKey key{{face.Id(), 0, pixels, Math::RoundToInt(Math::Clamp(outline, 0.0f, kWidestOutline) * 4),
+                 bold && !face.IsBold()},
+                {glyphs.begin(), glyphs.end()}};
+    const auto [entry, isNew] = m_lines.try_emplace(std::move(key));
+    if (!isNew) return entry->second;
+
+    const Key& style = entry->first.style;
+    std::vector<std::pair<const PlacedGlyph*, GlyphBitmap>> inked;
+    int left = std::numeric_limits<int>::max(), top = left, right = std::numeric_limits<int>::min(), bottom = right;
+    for (const PlacedGlyph& placed : glyphs) {
+        GlyphBitmap bitmap =
+            face.Rasterise(placed.glyph, pixels, style.thickened, static_cast<float>(style.outlineQuarters) / 4);
+        if (bitmap.coverage.empty()) continue;
+        left = std::min(left, placed.x + bitmap.left);
+        top = std::min(top, placed.y - bitmap.top);
+        right = std::max(right, placed.x + bitmap.left + bitmap.width);
+        bottom = std::max(bottom, placed.y - bitmap.top + bitmap.height);
+        inked.emplace_back(&placed, std::move(bitmap));
+    }
+    if (inked.empty() || right - left + 2 * kPadding > kPageSize || bottom - top + 2 * kPadding > kPageSize) return {};
+
+    GlyphBitmap line{.width = right - left, .height = bottom - top, .left = left, .top = -top};
+    line.coverage.resize(static_cast<size_t>(line.width) * line.height);
+    for (const auto& [placed, bitmap] : inked) {
+        const int x0 = placed->x + bitmap.left - left;
+        const int y0 = placed->y - bitmap.top - top;
+        for (int row = 0; row < bitmap.height; ++row) {
+            for (int column = 0; column < bitmap.width; ++column) {
+                uint8_t& under = line.coverage[static_cast<size_t>(y0 + row) * line.width + x0 + column];
+                const int over = bitmap.coverage[static_cast<size_t>(row) * bitmap.width + column];
+                // Where two glyphs overlap, as one drawn over the other.
+                under = static_cast<uint8_t>(under + over - (under * over + 127) / 255);
+            }
+        }
+    }
+    entry->second = Store(line);
+    return entry->second;
 }
 
 CachedGlyph GlyphCache::Store(const GlyphBitmap& bitmap) {
@@ -108,6 +156,7 @@ void GlyphCache::Trim() {
     if (std::exchange(m_justTrimmed, false)) m_budget = PageCount() + 1;
     if (PageCount() <= std::max(m_budget, kUsualPages)) return;
     m_glyphs.clear();
+    m_lines.clear();
     m_discs.clear();
     m_shelves.clear();
     m_pages.clear();

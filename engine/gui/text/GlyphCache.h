@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -20,6 +21,15 @@ struct CachedGlyph {
     /// Pixels from the pen, y down.
     Rect box;
     Rect uv;
+};
+
+/// A glyph of a line, with its pen's place in whole pixels from the line's first pen, y down.
+struct PlacedGlyph {
+    uint32_t glyph;
+    int x;
+    int y;
+
+    auto operator<=>(const PlacedGlyph&) const = default;
 };
 
 /// A filled disc, for the rounded corners of shapes and for circles. Its coverage falls from 1 to 0 over the pixel
@@ -42,6 +52,11 @@ public:
 
     /// Sizes are in pixels.
     CachedGlyph Find(const FontFace& face, uint32_t glyph, float size, bool bold, float outline);
+    /// The glyphs of one face and style drawn into one picture, so that a line of them takes one quad rather than one
+    /// a glyph: where no two overlap, each pixel holds what the glyph there has. Its box is from the first glyph's pen.
+    /// None when no glyph has ink, or at sizes that are drawn stretched.
+    CachedGlyph FindLine(const FontFace& face, std::span<const PlacedGlyph> glyphs, float size, bool bold,
+                         float outline);
     /// The radius is in pixels, from `kLeastDiscRadius` to `kGreatestDiscRadius`.
     CachedDisc FindDisc(float radius);
 
@@ -66,6 +81,13 @@ private:
         auto operator<=>(const Key&) const = default;
     };
 
+    struct LineKey {
+        Key style;
+        std::vector<PlacedGlyph> glyphs;
+
+        auto operator<=>(const LineKey&) const = default;
+    };
+
     struct Shelf {
         size_t page;
         int y;
@@ -78,6 +100,7 @@ private:
     Shelf& ShelfFor(int width, int height);
 
     std::map<Key, CachedGlyph> m_glyphs;
+    std::map<LineKey, CachedGlyph> m_lines;
     /// By radius in halves of a pixel.
     std::map<int, CachedDisc> m_discs;
     std::vector<std::shared_ptr<ImageTexture>> m_pages;

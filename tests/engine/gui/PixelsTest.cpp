@@ -13,6 +13,7 @@
 #include "engine/gui/display/Canvas.h"
 #include "engine/gui/display/SceneObjectWrapper.h"
 #include "engine/gui/display/TextDisplay.h"
+#include "engine/gui/text/GlyphCache.h"
 #include "engine/gui/text/LineBreaks.h"
 #include "engine/gui/text/SystemFonts.h"
 #include "engine/gui/text/UBBParser.h"
@@ -196,6 +197,84 @@ TEST_F(GuiDrawing, ABatchOnWholePixelsReadsItsTexelsAndDrawsWhatFilteringWould) 
         EXPECT_EQ(differing, 0);
         EXPECT_GT(Count(plates, {0.96f, 0.92f, 0.82f}), 100);
     }
+}
+
+// A name over a plate, as the city stacks fifty of them: the driver's work for each triangle is what such a stack
+// costs, so a line takes one quad; italics, which slant each glyph, take one a glyph, and so do a text that changes
+// from frame to frame, as a clock's does, and a page of text, which would fill the glyph cache with pictures of lines.
+TEST_F(GuiDrawing, ALineOfOneStyleTakesOneQuadAndItalicsAChangingTextAndAPageOneAGlyph) {
+    Gui::Component& root = Show(R"({"children": []})");
+    const auto triangles = [&](const TextField& field) {
+        size_t count = 0;
+        for (const Drawing::Run& run : field.GetTextDisplay().GetDrawing().Runs()) count += run.indices.size() / 3;
+        return count;
+    };
+    const auto show = [&](bool italic) {
+        const auto name = std::make_shared<TextField>();
+        name->SetFormat({.size = 22, .color = {0.96f, 0.92f, 0.82f, 1}, .italic = italic});
+        name->SetText("Plate 50");
+        root.AddChild(name);
+        Frames(1);
+        return name;
+    };
+    const auto name = show(false);
+    EXPECT_EQ(triangles(*name), 2u);
+    EXPECT_EQ(triangles(*show(true)), 14u);
+    name->SetText("Plate 51");
+    Frames(1);
+    EXPECT_EQ(triangles(*name), 14u);
+    // A page of text takes one a glyph as well: its lines' pictures would take far more than its glyphs.
+    const auto page = std::make_shared<TextField>();
+    page->SetText("ab\nab\nab\nab\nab");
+    root.AddChild(page);
+    Frames(1);
+    EXPECT_EQ(triangles(*page), 20u);
+    // A script's spacing may put the glyphs far apart, or past any number: they are drawn one by one.
+    for (const float spacing : {2000.0f, 3e38f}) {
+        const auto spaced = std::make_shared<TextField>();
+        spaced->SetFormat({.size = 22, .letterSpacing = spacing});
+        spaced->SetText("abc");
+        root.AddChild(spaced);
+        Frames(1);
+        EXPECT_EQ(triangles(*spaced), 6u) << spacing;
+    }
+}
+
+// Where the glyphs stand apart, the line's picture holds each one's coverage at its place; where they overlap, one
+// over the other, as two quads would blend.
+TEST(GlyphCache, ALineHoldsItsGlyphsAtTheirPlacesAndOverlapsAsOneOverTheOther) {
+    const auto face = SystemFonts::Find("Noto Sans", false);
+    ASSERT_TRUE(face);
+    const auto shaped = face->Shape(U"Pl", 0, 2);
+    GlyphCache& cache = GlyphCache::Instance();
+    const CachedGlyph first = cache.Find(*face, shaped.at(0).id, 22, false, 0);
+    const CachedGlyph second = cache.Find(*face, shaped.at(1).id, 22, false, 0);
+    ASSERT_TRUE(first.page && second.page);
+    const auto coverage = [](const CachedGlyph& glyph, Vector2 at) {
+        const auto& page = static_cast<const ImageTexture&>(*glyph.page);
+        const Vector2 texel = glyph.uv.Min() * Vector2(page.Width(), page.Height()) + (at - glyph.box.Min());
+        if (at.x < glyph.box.x || at.y < glyph.box.y || at.x >= glyph.box.XMax() || at.y >= glyph.box.YMax()) return 0;
+        return static_cast<int>(
+            page.RawPixels()[static_cast<size_t>(texel.y) * page.Width() + static_cast<size_t>(texel.x)]);
+    };
+    for (const int gap : {30, 3}) {
+        const std::vector<PlacedGlyph> glyphs{{shaped[0].id, 0, 0}, {shaped[1].id, gap, 0}};
+        const CachedGlyph line = cache.FindLine(*face, glyphs, 22, false, 0);
+        ASSERT_TRUE(line.page);
+        int overlapping = 0;
+        for (float y = line.box.y; y < line.box.YMax(); ++y) {
+            for (float x = line.box.x; x < line.box.XMax(); ++x) {
+                const int a = coverage(first, {x, y});
+                const int b = coverage(second, {x - static_cast<float>(gap), y});
+                overlapping += a > 0 && b > 0;
+                ASSERT_EQ(coverage(line, {x, y}), a + b - (a * b + 127) / 255) << x << ", " << y << " at " << gap;
+            }
+        }
+        EXPECT_EQ(overlapping > 0, gap == 3);
+    }
+    EXPECT_FALSE(
+        cache.FindLine(*face, std::vector<PlacedGlyph>{{shaped[0].id, 0, 0}, {shaped[1].id, 9, 0}}, 400, false, 0)
+            .page);
 }
 
 // Only a mapping that stays on the texel grid over the whole triangle reads texels: a picture a texel larger than its
