@@ -214,8 +214,8 @@ void EditMap::Move(int idx) {
 
 int EditMap::GetCurIdx() const {
     const auto isUnusable = [](const Mark& mark) { return mark && !mark->CanGet(); };
-    // Cells that were never asked about are not offered.
-    if (m_unmarked) return -1;
+    // Cells that were never asked about are not offered, nor are any once the marks were destroyed.
+    if (m_unmarked || !HTileParent) return -1;
     return isUnusable(m_myMark) || std::ranges::any_of(m_myCenterHTile, isUnusable) ? -1 : m_curIndex;
 }
 
