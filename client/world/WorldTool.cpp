@@ -90,10 +90,17 @@ bool IsCellPosition(const Vector2& position) {
 
 bool IsCellSquare(const Vector2& centre, float reach) {
     const Vector2 farthest = Vector2(std::abs(centre.x), std::abs(centre.y)) + std::abs(reach);
-    // The index too, which no cell of the square exceeds in size.
-    return IsCellPosition(centre) && IsCellPosition(farthest) &&
-           FitsCellNumber(std::trunc(double{farthest.x}) +
-                          std::trunc(double{farthest.y}) * std::abs(static_cast<double>(numberTilesX)));
+    if (!IsCellPosition(centre) || !IsCellPosition(farthest)) return false;
+    // The index too, which runs from one corner of the square to the opposite one: a coordinate's size alone would
+    // refuse a row far off the map whose column brings its index back within a cell number.
+    const double x = std::trunc(double{centre.x}), y = std::trunc(double{centre.y});
+    const double r = std::ceil(std::abs(double{reach})), columns = numberTilesX;
+    for (const double dx : {-r, r}) {
+        for (const double dy : {-r, r}) {
+            if (!FitsCellNumber(x + dx + (y + dy) * columns)) return false;
+        }
+    }
+    return true;
 }
 
 Vector2 IdxToGirdPos(int idx) {

@@ -494,6 +494,10 @@ TEST_F(WorldMap, TheScenesMapAndDataMayBeReplacedByTheScriptsButNotTakenAway) {
            Scenes.Go("world")
            Driver.Until(function() return Driver.IsInGame() and Scenes.current.name == "world" end, "the map again")
            GameFramework.OuterCityMgr.Instance.outerCityMap = stale
+           -- A map cleared on leaving marks nothing, so it offers no placement.
+           LuaHelper.SetOuterCityEditMode(true, "1;2;1;2")
+           assert(LuaHelper.GetCurTileIdxInEditor() == -1, "a placement offered on a cleared map")
+           LuaHelper.SetOuterCityEditMode(false, "")
            Driver.Frames(30)
            Forget())");
     Pan(6);

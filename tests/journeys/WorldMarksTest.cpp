@@ -251,6 +251,23 @@ TEST_F(WorldMarks, APlacementKeepsItsShapeAndRefusesUnusableCells) {
     }
 }
 
+// A placement too long to be marked has none of its cells asked about, so it is offered nowhere, not at every cell.
+TEST_F(WorldMarks, APlacementTooLongToBeMarkedIsNotOffered) {
+    Run("LuaHelper.GoToIdx(home)");
+    Pan(-4);
+    Map().SetEditMode(true, "1;2;1;2");
+    ASSERT_EQ(Map().GetCurCanSummonTileId(), Map().CurTileIdx()) << "a free cell";
+    Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
+    Map().SetEditMode(true, std::to_string(EditMap::kLongestPlacement + 1) + ";2;1;2");
+    EXPECT_TRUE(PlacementCells().empty());
+    EXPECT_EQ(Map().GetCurCanSummonTileId(), -1);
+    Run("assert(LuaHelper.GetCurTileIdxInEditor() == -1) LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
+    EXPECT_NE(m_game.TakeProblems().find("is not marked"), std::string::npos);
+    Map().SetEditMode(true, "1;2;1;2");
+    EXPECT_EQ(Map().GetCurCanSummonTileId(), Map().CurTileIdx()) << "the next placement is offered";
+    Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
+}
+
 // A square of marks that the scripts showed before they entered the mode, and did not hide, is no part of the
 // placement: it went with the placement's marks, which the camera drags onto its cell, and its cells were asked about
 // and could refuse the placement.

@@ -122,6 +122,7 @@ void EditMap::CreateHTile(int curIndex, const std::vector<GridData>& entries) {
             if (entry.num > kLongestPlacement) {
                 Log::Error("A placement of side {} is not marked: its side is at most {}", entry.num,
                            kLongestPlacement);
+                m_unmarked = true;
                 continue;
             }
             CreateHTObj(WorldTool::CreateArea(curIndex, entry.num, false));
@@ -158,6 +159,7 @@ void EditMap::CreateHTObj(const std::vector<WorldTool::OffSetData>& cells) {
 
 void EditMap::ClearOtherHTile() {
     ++m_placement;
+    m_unmarked = false;
     for (const Mark& mark : std::exchange(m_myCenterHTile, {})) {
         if (mark) mark->Destory();
     }
@@ -212,6 +214,8 @@ void EditMap::Move(int idx) {
 
 int EditMap::GetCurIdx() const {
     const auto isUnusable = [](const Mark& mark) { return mark && !mark->CanGet(); };
+    // Cells that were never asked about are not offered, nor are any once the marks were destroyed.
+    if (m_unmarked || !HTileParent) return -1;
     return isUnusable(m_myMark) || std::ranges::any_of(m_myCenterHTile, isUnusable) ? -1 : m_curIndex;
 }
 

@@ -34,7 +34,8 @@ public:
     void ChangeEditMode(bool mode, int curIndex, std::string_view data);
     bool IsEditMode() const { return m_isEditMode; }
     void Move(int idx);
-    /// The placement's cell, or -1 when one of its cells cannot be used.
+    /// The placement's cell, or -1 when one of its cells cannot be used, its square was too long to be marked or the
+    /// marks were destroyed.
     int GetCurIdx() const;
 
     /// The ranges that an alliance's placement is checked against. The first given for a cell stays.
@@ -79,6 +80,8 @@ private:
     Engine::Lifetime m_lifetime;
 
     bool m_isEditMode = false;
+    /// A square of the placement was too long to be marked, so none of its cells was asked about.
+    bool m_unmarked = false;
     int m_curIndex = 0;
     GridData m_curData;
     /// Where the placement started.

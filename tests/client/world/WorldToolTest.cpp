@@ -74,6 +74,9 @@ TEST(WorldTool, AGridPositionWhoseIndexNoCellNumberHoldsNamesNoCell) {
     EXPECT_EQ(GridPosToIdx(719, 2'982'615), 2'147'483'519);
     EXPECT_EQ(GridPosToIdx(Vector2(-5, 0)), -5);
     EXPECT_EQ(CreateArea(Vector2(719, 2'982'614), 1, false).size(), 1u);
+    // A column left of the map brings a row's index back within a cell number: -1000 + 2,982,616 x 720 fits.
+    EXPECT_TRUE(IsCellSquare(Vector2(-1000, 2'982'616), 0));
+    EXPECT_EQ(GridPosToIdx(Vector2(-1000, 2'982'616)), 2'147'482'520);
     EXPECT_GE(log.Count("names no cell"), 2);
 }
 
