@@ -160,7 +160,6 @@ SpriteOutline OutlineOf(const TextureData& sheet, const Rect& rect) {
     const float area = rect.width * rect.height;
     while (polygon.size() > kMostCorners)
         if (!LeaveOutCheapestEdge(polygon, bounds, std::numeric_limits<float>::max())) return {};
-    if (polygon.size() > kFewCorners) LeaveOutCheapestEdge(polygon, bounds, std::numeric_limits<float>::max());
     while (polygon.size() > 3 && LeaveOutCheapestEdge(polygon, bounds, kNegligibleShare * area)) {
     }
     if (AreaOf(polygon) > kWorthwhileShare * area) return {};

@@ -16,8 +16,5 @@ Engine::SpriteOutline OutlineOf(const Engine::TextureData& sheet, const Engine::
 /// triangle that touches it: past six corners the inner edges of small figures cost more blocks than the corners
 /// save, and every triangle costs the driver's thread its set-up.
 inline constexpr size_t kMostCorners = 6;
-/// Corners a polygon keeps wherever one of six can go without leaving the rectangle: three triangles in place of
-/// four, which spares the driver's thread more than the few clear pixels that they take in cost.
-inline constexpr size_t kFewCorners = 5;
 
 }  // namespace Pack
