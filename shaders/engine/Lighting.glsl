@@ -9,8 +9,7 @@ FLAT VARYING vec3 v_Normal;
 #define v_EyeDepth v_SmoothParts.x
 VARYING vec3 v_WorldPosition;
 #ifdef SHADOWS
-// The place in the shadow map. Its w is free: a shader may carry a smooth scalar of its own there.
-VARYING vec4 v_ShadowPosition;
+VARYING vec3 v_ShadowPosition;
 #ifdef FACETED
 // The lift off the surface along its normal, which is the face's: apart, so that the corners shared with other
 // faces, which carry their normals, don't bend it.
@@ -67,7 +66,7 @@ vec4 PassSurface(vec3 position, vec3 normal)
     lift = vec3(0.0);
 #endif
     vec3 lifted = position + lift + u_LightDirection.xyz * u_ShadowParams.w;
-    v_ShadowPosition.xyz = (u_WorldToShadow * vec4(lifted, 1.0)).xyz;
+    v_ShadowPosition = (u_WorldToShadow * vec4(lifted, 1.0)).xyz;
 #endif
 #ifdef LIGHTMAP
     v_LightmapUv = ScaleOffset(a_Uv1.xy, u_LightmapScaleOffset);
@@ -76,14 +75,6 @@ vec4 PassSurface(vec3 position, vec3 normal)
 }
 
 #else
-
-// The eye depth that the shadows' fade and the fog take. A shader that defines EYE_DEPTH_FROM_W spares it an input:
-// a perspective projection's clip w is the eye depth, and an orthographic one's depth is linear in it.
-#ifdef EYE_DEPTH_FROM_W
-#define SURFACE_EYE_DEPTH (u_CameraClip.z > 0.5 ? EyeDepthOfSample(gl_FragCoord.z) : 1.0 / gl_FragCoord.w)
-#else
-#define SURFACE_EYE_DEPTH v_EyeDepth
-#endif
 
 uniform highp sampler2DShadow u_ShadowMap;
 uniform sampler2D u_Lightmap;
@@ -99,9 +90,9 @@ float MainLightVisibility()
 {
 #ifdef SHADOWS
 #ifdef FACETED
-    vec3 position = v_ShadowPosition.xyz + v_ShadowLift;
+    vec3 position = v_ShadowPosition + v_ShadowLift;
 #else
-    vec3 position = v_ShadowPosition.xyz;
+    vec3 position = v_ShadowPosition;
 #endif
 #ifdef SOFT_SHADOWS
     vec3 step = vec3(u_ShadowParams.y * 0.5, u_ShadowParams.y * 0.5, 0.0);
@@ -109,7 +100,7 @@ float MainLightVisibility()
 #else
     float lit = texture(u_ShadowMap, position);
 #endif
-    float fade = clamp(SURFACE_EYE_DEPTH * u_ShadowFade.x + u_ShadowFade.y, 0.0, 1.0);
+    float fade = clamp(v_EyeDepth * u_ShadowFade.x + u_ShadowFade.y, 0.0, 1.0);
     return mix(1.0, lit, u_ShadowParams.x * fade);
 #else
     return 1.0;
@@ -153,7 +144,7 @@ vec3 SurfaceReflection(vec3 normal)
 
 vec3 SurfaceFog(vec3 color)
 {
-    return ApplyFog(color, SURFACE_EYE_DEPTH);
+    return ApplyFog(color, v_EyeDepth);
 }
 
 #endif

@@ -9,12 +9,6 @@
 #pragma property _Sky color 0.46 0.48 0.54 1
 
 #pragma pass
-// Under the shadows the scenery reads three inputs: its face (flat), the lift of its shadow's place (flat), and that
-// place with the shade in its w; the eye depth comes from the clip w.
-#if defined(FACETED) && defined(SHADOWS) && !defined(LIGHTMAP) && !defined(LOCAL_LIGHTS)
-#define EYE_DEPTH_FROM_W
-#define SHADE_WITH_SHADOW
-#endif
 #include "engine/Albedo.glsl"
 #include "engine/Lighting.glsl"
 
@@ -52,9 +46,6 @@ void main()
     float facing = max(dot(normalize(normal), u_LightDirection.xyz), 0.0);
 #ifdef FACETED
     v_Face = vec4(v_Tint.rgb, facing);
-#ifdef SHADE_WITH_SHADOW
-    v_ShadowPosition.w = v_Shade;
-#endif
 #else
     v_Lit = vec4(v_Tint.rgb * (_Sky.rgb + u_Ambient.rgb), v_Tint.a);
     v_Sunlit = v_Tint.rgb * (u_LightColor.rgb * facing);
@@ -72,19 +63,14 @@ void main()
 // a factor that two products share out of the mix of them, or from folding a product into the sum that follows, either
 // of which rounds otherwise. So each face keeps its colour to the bit.
 #define KEPT(x) ((x) + u_CameraClip.w)
-#ifdef SHADE_WITH_SHADOW
-#define FACE_SHADE v_ShadowPosition.w
-#else
-#define FACE_SHADE v_Shade
-#endif
 
 void main()
 {
 #ifdef FACETED
     vec3 light = _Sky.rgb + u_Ambient.rgb;
     vec3 sun = u_LightColor.rgb * v_Face.w;
-    vec3 lit = mix(KEPT(v_Face.rgb * light), KEPT(_ShadeColor.rgb * light), FACE_SHADE);
-    vec3 sunlit = mix(KEPT(v_Face.rgb * sun), KEPT(_ShadeColor.rgb * sun), FACE_SHADE);
+    vec3 lit = mix(KEPT(v_Face.rgb * light), KEPT(_ShadeColor.rgb * light), v_Shade);
+    vec3 sunlit = mix(KEPT(v_Face.rgb * sun), KEPT(_ShadeColor.rgb * sun), v_Shade);
     vec3 color = lit + sunlit * MainLightVisibility();
     float alpha = v_Tint.a;
 #else
