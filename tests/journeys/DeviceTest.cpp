@@ -1,4 +1,5 @@
 #include <array>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,27 @@ TEST_F(DeviceTest, TheLoginVideoLoopsAndTheOpeningHasSubtitlesAndCanBeSkipped) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+/// The band across the middle of the screen that the film playing fills, from the screen's top.
+struct FilmBand {
+    float top = 0;
+    float bottom = 0;
+};
+
+FilmBand PlayingFilmsBand() {
+    const VideoInfo& film = Player().Info();
+    EXPECT_GT(film.width, 0);
+    const float height =
+        static_cast<float>(Screen::Width()) * static_cast<float>(film.height) / static_cast<float>(film.width);
+    const float top = (static_cast<float>(Screen::Height()) - height) / 2;
+    return {top, top + height};
+}
+
+/// What ends at `foot` stands over the foot of the band: within it, and in its lower third.
+void ExpectOverTheFoot(float foot, const FilmBand& band, std::string_view what) {
+    EXPECT_LE(foot, band.bottom) << what << ": beneath the film";
+    EXPECT_GT(foot, band.bottom - (band.bottom - band.top) / 3) << what << ": high over the film";
+}
+
 // On a tall phone the opening's subtitles wrap within the screen, clear of the skip in the film's corner beside them.
 // The film shows whole, in a band across the middle as the scenes after it do there: covering the screen, it would show
 // its middle third, and the keep that its words speak of would stand off the screen.
@@ -141,17 +163,11 @@ TEST(DeviceTall, TheOpeningShowsWholeAndItsSubtitlesWrapClearOfTheSkip) {
     EXPECT_LT(to.x, skipFrom.x) << line.Text() << " runs under the skip";
     EXPECT_GT(line.TextSize().y, 0);
     // The words stand over the foot of the film, as they do where it covers the screen, not at the screen's foot.
-    const VideoInfo& film = Player().Info();
-    ASSERT_GT(film.width, 0);
-    const float band = static_cast<float>(Screen::Width()) * static_cast<float>(film.height) / film.width;
-    const float bandTop = (static_cast<float>(Screen::Height()) - band) / 2, bandBottom = bandTop + band;
-    EXPECT_LE(to.y, bandBottom) << "the subtitles stand beneath the film";
-    EXPECT_GT(to.y, bandBottom - band / 3) << "the subtitles stand high over the film";
-    EXPECT_GE(to.y - line.TextSize().y * Gui::Root::Instance().ContentScaleFactor(), bandTop);
+    const FilmBand band = PlayingFilmsBand();
+    ExpectOverTheFoot(to.y, band, "the subtitles");
+    EXPECT_GE(to.y - line.TextSize().y * Gui::Root::Instance().ContentScaleFactor(), band.top);
     // The skip stands in the film's corner beside them, not in the screen's, far beneath the film.
-    const Vector2 skipTo = skip.LocalToGlobal(skip.Size());
-    EXPECT_LE(skipTo.y, bandBottom) << "the skip stands beneath the film";
-    EXPECT_GT(skipTo.y, bandBottom - band / 3) << "the skip stands high over the film";
+    ExpectOverTheFoot(skip.LocalToGlobal(skip.Size()).y, band, "the skip");
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
@@ -165,15 +181,9 @@ TEST(DeviceTall, AFilmWithoutSubtitlesHasItsSkipOverItsFootAndItsTapReachesNothi
     game.RunScript("CityTaps = 0 GameEvent.On(Event.CITY_SCENE_CLICK, function() CityTaps = CityTaps + 1 end)");
     LuaHelper::PlayVideo(DeviceVideo::KELVO, static_cast<int>(JumpMode::ShowJumpBtn), {});
     game.WaitFor("the film", [] { return CgView::Instance().IsShowing() && Player().IsPlaying(); });
-    const VideoInfo& film = Player().Info();
-    ASSERT_GT(film.width, 0);
-    const float band = static_cast<float>(Screen::Width()) * static_cast<float>(film.height) / film.width;
-    const float bandBottom = (static_cast<float>(Screen::Height()) + band) / 2;
     const Gui::Widget& skip = *Overlay("btn_skip");
     ASSERT_TRUE(skip.IsShown());
-    const Vector2 skipTo = skip.LocalToGlobal(skip.Size());
-    EXPECT_LE(skipTo.y, bandBottom) << "the skip stands beneath the film";
-    EXPECT_GT(skipTo.y, bandBottom - band / 3) << "the skip stands high over the film";
+    ExpectOverTheFoot(skip.LocalToGlobal(skip.Size()).y, PlayingFilmsBand(), "the skip");
 
     const Vector2 onSkip = skip.LocalToGlobal(skip.Size() / 2.0f);
     game.Tap(skip);

@@ -334,6 +334,18 @@ void TapHome(Driver::Game& game) {
         Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city"))");
 }
 
+/// Logs in and goes to the battle with one of the client's calls that it makes put in place by `replacement`, a
+/// function that may reach the call itself as `Called`; the last notice shown is kept in `said`.
+void GoToBattleWithItsCall(Driver::Game& game, std::string_view call, std::string_view replacement) {
+    game.LogIn();
+    game.RunScript(fmt::format(R"(
+        GameEvent.On("notice", function(text) said = text end)
+        Called = LuaHelper.{0}
+        LuaHelper.{0} = {1}
+        Scenes.Go("battle"))",
+                               call, replacement));
+}
+
 // The battle plays the server's report to its last round: the raiders fall, the winner is named, and a tap anywhere
 // takes the player back to the city. Its rounds come a second apart in the game's time, whatever the frame rate, and
 // each shot of the camera lasts long enough to watch.
@@ -477,12 +489,8 @@ TEST(Shows, TheHerosStepsAreHeardWhileHeWalksInAndStopWithHim) {
 // is built with nothing on it: the player is told so and led home with a tap, and the fight does not begin.
 TEST(Shows, ABattleWhoseGroundIsMissingSaysSoAndATapLeadsHome) {
     Driver::Game game(SampleGame(320, 180));
-    game.LogIn();
+    GoToBattleWithItsCall(game, "ImportBattleScene", R"(function() Called("Nowhere") end)");
     game.RunScript(R"(
-        GameEvent.On("notice", function(text) said = text end)
-        local import = LuaHelper.ImportBattleScene
-        LuaHelper.ImportBattleScene = function() import("Nowhere") end
-        Scenes.Go("battle")
         Driver.Until(function() return said == L("战场未能载入。点击返回主城") end, "the word of the missing ground")
         Driver.Frames(90)
         assert(not Battle.ready and Battle.round == 0, "the fight began"))");
@@ -495,18 +503,14 @@ TEST(Shows, ABattleWhoseGroundIsMissingSaysSoAndATapLeadsHome) {
 // nobody's.
 TEST(Shows, ABattleWhoseReportNeverComesSaysSoAndATapLeadsHome) {
     Driver::Game game(SampleGame(320, 180));
-    game.LogIn();
+    GoToBattleWithItsCall(game, "SendSLGBattleHttp", R"(function(url) Called(url, "nowhere") end)");
     game.RunScript(R"(
-        GameEvent.On("notice", function(text) said = text end)
-        local ask = LuaHelper.SendSLGBattleHttp
-        LuaHelper.SendSLGBattleHttp = function(url) ask(url, "nowhere") end
-        Scenes.Go("battle")
         Driver.Until(function() return Battle.ready end, "the field")
         Driver.Frames(2)
         assert(said == L("正在等待战报……"), tostring(said))
         Driver.Until(function() return said == L("战报没有送达。点击返回主城") end, "the word of the missing report")
-        LuaHelper.SendSLGBattleHttp = ask
-        ask(LuaHelper.DataMgr().m_playerData.ApiUrl, "skirmish")
+        LuaHelper.SendSLGBattleHttp = Called
+        Called(LuaHelper.DataMgr().m_playerData.ApiUrl, "skirmish")
         Driver.Frames(60)
         assert(Battle.report == nil and Battle.round == 0, "a report that came too late began the fight"))");
     TapHome(game);

@@ -1590,14 +1590,17 @@ TEST_F(WorldMap, AnEffectThatTheContentLacksStillTellsTheScriptsOfItsEnd) {
 }
 
 TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
-    auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
-    const std::pair<std::string, std::string> broken[] = {
-        {"TILEMAP_LAYER_NUM", "2"},   {"TILEMAP_XML_WIDTH", "400"},   {"TILEMAP_XML_HEIGHT", "0"},
-        {"MAT_WIDTH_NUM", "0"},       {"Boundary_distance", "5|5"},   {"CHUNK_HEIGHT", "-4"},
-        {"CHUNK_WIDTH", "100000000"}, {"FLASH_UV_W_COUNT", "100000"}, {"FLASH_UV_H_COUNT", "100000"},
-    };
-    for (const auto& [key, value] : broken) rows[key] = {key, value};
-    WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
+    SetMapDataKeys({
+        {"TILEMAP_LAYER_NUM", "2"},
+        {"TILEMAP_XML_WIDTH", "400"},
+        {"TILEMAP_XML_HEIGHT", "0"},
+        {"MAT_WIDTH_NUM", "0"},
+        {"Boundary_distance", "5|5"},
+        {"CHUNK_HEIGHT", "-4"},
+        {"CHUNK_WIDTH", "100000000"},
+        {"FLASH_UV_W_COUNT", "100000"},
+        {"FLASH_UV_H_COUNT", "100000"},
+    });
 
     m_game.Visit("world");
     Pan(6);
@@ -1611,9 +1614,7 @@ TEST_F(WorldMap, OpensOnTablesThatItCannotUseAndSaysWhatIsWrongWithThem) {
 }
 
 TEST_F(WorldMap, MarksWhoseTemplateIsMissingAreLeftOutAndSaidOncePerAsking) {
-    auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
-    rows["HTile_ID"] = {"HTile_ID", "999999"};
-    WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
+    SetMapDataKeys({{"HTile_ID", "999999"}});
     m_game.Visit("world");
     OuterCityMap& map = *OuterCityMgr::Instance()->outerCityMap;
     map.SetEditMode(true, "3;2;1;2");
@@ -1625,11 +1626,7 @@ TEST_F(WorldMap, MarksWhoseTemplateIsMissingAreLeftOutAndSaidOncePerAsking) {
 
 // Each reach may be as long as the map's side, but the window they make together must stay one that a refresh can walk.
 TEST_F(WorldMap, StreamsItsUsualWindowWhenTheTablesAskForOneOfMillionsOfCells) {
-    auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
-    for (const auto& [key, value] :
-         {std::pair<std::string, std::string>{"CHUNK_HEIGHT", "720"}, {"CHUNK_WIDTH", "1440"}})
-        rows[key] = {key, value};
-    WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
+    SetMapDataKeys({{"CHUNK_HEIGHT", "720"}, {"CHUNK_WIDTH", "1440"}});
 
     m_game.Visit("world");
     Run(R"(Driver.Until(function() return heard[50][1] end, "the first window")

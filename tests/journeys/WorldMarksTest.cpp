@@ -66,6 +66,12 @@ protected:
         }
         return cells;
     }
+    /// The cells of the square of `side` about `centre`.
+    static std::set<int> Square(int centre, int side = 3) {
+        std::set<int> cells;
+        for (const auto& cell : WorldTool::CreateArea(centre, side, false)) cells.insert(cell.idx);
+        return cells;
+    }
     static void AddSquare(int centre, int64_t alliance) {
         auto cells = WorldTool::CreateArea(centre, 3, true);
         for (auto& cell : cells) cell.belongAlliance = alliance;
@@ -272,19 +278,14 @@ TEST_F(WorldMarks, APlacementTooLongToBeMarkedIsNotOffered) {
 // placement: it went with the placement's marks, which the camera drags onto its cell, and its cells were asked about
 // and could refuse the placement.
 TEST_F(WorldMarks, ASquareShownBeforeTheModeIsEnteredIsNoPartOfThePlacement) {
-    const auto square = [](int centre) {
-        std::set<int> cells;
-        for (const auto& cell : WorldTool::CreateArea(centre, 3, false)) cells.insert(cell.idx);
-        return cells;
-    };
     const Vector2 far = WorldTool::IdxToGirdPos(m_home + 12);
     Run(fmt::format("LuaHelper.ShowMultiGrid({}, {}, 3) Driver.Frames(1)", far.x, far.y));
-    ASSERT_EQ(PlacementCells(), square(m_home + 12));
+    ASSERT_EQ(PlacementCells(), Square(m_home + 12));
     Map().SetEditMode(true, "3;2;1;2");
     Run("Driver.Frames(1)");
-    EXPECT_EQ(PlacementCells(), square(Map().CurTileIdx()));
+    EXPECT_EQ(PlacementCells(), Square(Map().CurTileIdx()));
     Pan(-1);
-    EXPECT_EQ(PlacementCells(), square(Map().CurTileIdx()));
+    EXPECT_EQ(PlacementCells(), Square(Map().CurTileIdx()));
     Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
     EXPECT_TRUE(PlacementCells().empty());
 }
@@ -337,21 +338,16 @@ TEST_F(WorldMarks, APlacementWhoseCheckAScriptFailsIsNotOfferedWhereTheCameraIsN
 
 // The placement stands on the camera's cell however the camera came there: a jump or a glide moves it as a drag does.
 TEST_F(WorldMarks, APlacementFollowsTheCameraWhenItJumpsOrGlides) {
-    const auto square = [](int centre) {
-        std::set<int> cells;
-        for (const auto& cell : WorldTool::CreateArea(centre, 3, false)) cells.insert(cell.idx);
-        return cells;
-    };
     Map().SetEditMode(true, "3;2;1;2");
-    ASSERT_EQ(PlacementCells(), square(m_home));
+    ASSERT_EQ(PlacementCells(), Square(m_home));
     const int jumped = m_home + 4 * WorldTool::numberTilesX + 6, glided = jumped + 5;
     Run("LuaHelper.GoToIdx(" + std::to_string(jumped) + ") Driver.Frames(3)");
     ASSERT_EQ(Map().CurTileIdx(), jumped);
-    EXPECT_EQ(PlacementCells(), square(jumped));
+    EXPECT_EQ(PlacementCells(), Square(jumped));
     Run("GameEvent.On(17, function() glided = true end) LuaHelper.MoveToIdx(" + std::to_string(glided) +
         ", Vector3.New(0, 0, 0)) Driver.Until(function() return glided end, 'the glide') Driver.Frames(3)");
     ASSERT_EQ(Map().CurTileIdx(), glided);
-    EXPECT_EQ(PlacementCells(), square(glided));
+    EXPECT_EQ(PlacementCells(), Square(glided));
     Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
 }
 
@@ -363,18 +359,13 @@ TEST_F(WorldMarks, APlacementGoesWithAJumpMadeByAScriptThatHearsOfADrag) {
         ") end end) onward = true");
     Pan(3);
     ASSERT_EQ(Map().CurTileIdx(), far);
-    const auto square = [](int centre) {
-        std::set<int> cells;
-        for (const auto& cell : WorldTool::CreateArea(centre, 3, false)) cells.insert(cell.idx);
-        return cells;
-    };
-    EXPECT_EQ(PlacementCells(), square(far));
+    EXPECT_EQ(PlacementCells(), Square(far));
     // A glide to where the drag has come is over at once, and the placement stands there too.
     Run("GameEvent.On(24, function(cell) if stay then stay = nil LuaHelper.MoveToIdx(cell, Vector3.New(0, 0, 0)) end "
         "end) stay = true");
     Pan(3);
     ASSERT_NE(Map().CurTileIdx(), far);
-    EXPECT_EQ(PlacementCells(), square(Map().CurTileIdx()));
+    EXPECT_EQ(PlacementCells(), Square(Map().CurTileIdx()));
     Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
 }
 
@@ -758,11 +749,6 @@ TEST_F(WorldMarks, ARangeTurnsTheCursorRedWhereTheHalvesOfTheSquaresCross) {
 TEST_F(WorldMarks, APlacementMovedToAnyCellKeepsItsSquare) {
     OwnMarks own;
     const int cell = FreeCell(3);
-    const auto square = [](int centre, int side) {
-        std::set<int> cells;
-        for (const auto& each : WorldTool::CreateArea(centre, side, false)) cells.insert(each.idx);
-        return cells;
-    };
     for (const int side : {2, 3, 4}) {
         for (const int start : {cell, cell + 1}) {
             own.marks.ChangeEditMode(true, start, fmt::format("{};2;1;2", side));
@@ -770,7 +756,7 @@ TEST_F(WorldMarks, APlacementMovedToAnyCellKeepsItsSquare) {
                 own.marks.Move(to);
                 std::set<int> placed;
                 for (const auto& mark : own.Placement()) placed.insert(WorldTool::WorldPosToIdx(mark->GetPos()));
-                EXPECT_EQ(placed, square(to, side)) << "side " << side << " from " << start << " to " << to;
+                EXPECT_EQ(placed, Square(to, side)) << "side " << side << " from " << start << " to " << to;
             }
             own.marks.ChangeEditMode(false, 0, "");
         }

@@ -67,11 +67,6 @@ protected:
         if (OuterCityMgr::Instance()) m_game.Visit("city");
         m_game.Visit("world");
     }
-    static void SetKeys(std::initializer_list<std::pair<std::string, std::string>> keys) {
-        auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
-        for (const auto& [key, value] : keys) rows[key] = {key, value};
-        WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
-    }
 
     Driver::Game m_game{Testing::SampleGame(320, 180)};
 };
@@ -79,7 +74,7 @@ protected:
 TEST_F(WorldScene, TheEntrysKeySuffixChoosesTheMapAndItsMargins) {
     // The margins are left, top, right and bottom, in the order of the list 1 to 4: the camera's offset takes them as
     // elements 2, 1, 3 and 0.
-    SetKeys({{"Boundary_distance_margins", "1|2|3|4"}});
+    Testing::SetMapDataKeys({{"Boundary_distance_margins", "1|2|3|4"}});
     Enter("");
     EXPECT_EQ(WorldTool::numberTilesX, 720);
     EXPECT_EQ(WorldTool::numberTilesY, 1440);
@@ -114,7 +109,8 @@ TEST_F(WorldScene, ACellsKindComesFromTheGuardListsAndItsWayFromTheCastle) {
     ASSERT_EQ(cells.size(), 4u);
     const auto id = [&](int n) { return std::to_string(tiles[n]); };
     // Read without the map's suffix.
-    SetKeys({{"guard_jindi_res_num", id(0) + "|" + id(1)}, {"guard_tequ_res_num", id(2) + "|" + id(0)}});
+    Testing::SetMapDataKeys(
+        {{"guard_jindi_res_num", id(0) + "|" + id(1)}, {"guard_tequ_res_num", id(2) + "|" + id(0)}});
     for (const auto& [cell, kind] : {std::pair{cells[0], 2}, {cells[1], 2}, {cells[2], 1}, {cells[3], 0}}) {
         EXPECT_EQ(scene.GetTileValue(cell), kind) << cell - home;
     }
@@ -134,7 +130,7 @@ TEST_F(WorldScene, ACellsKindComesFromTheGuardListsAndItsWayFromTheCastle) {
 
 TEST_F(WorldScene, SceneryStandsAtTheHeightOfItsKindAndTellsItsMapTiles) {
     // Three of the sample's sceneries stand for the bird, the dragon and the cloud.
-    SetKeys({{"BIRD_PRB_ID", "101"}, {"DRAGON_PRB_ID", "102"}, {"CLOUD_PRB_ID", "103"}});
+    Testing::SetMapDataKeys({{"BIRD_PRB_ID", "101"}, {"DRAGON_PRB_ID", "102"}, {"CLOUD_PRB_ID", "103"}});
     const int kMapResource = 2100001, kScenery = 5101;
     auto rows = *Data::MSPConfigManager::MspConfigs().world2object.GetDic();
     const int ids[] = {717, 718, 731, 732, 1013, 1014, 1052, 1053, 1081, 1082, 1170, 1171, 1301, 1302, 1303, 1304};
@@ -275,7 +271,7 @@ TEST_F(WorldScene, RegionEdgesStandOnTheFlaggedSidesOfTheCellsInTheWindow) {
 }
 
 TEST_F(WorldScene, RegionEdgesWhoseTableIsNoTableShowNoneAndSaySo) {
-    SetKeys({{"AreaEdgeEffectData_ID_bad", "5006"}});
+    Testing::SetMapDataKeys({{"AreaEdgeEffectData_ID_bad", "5006"}});
     Run(kEdgesOn);
     Enter("_bad");
     const std::string problems = m_game.TakeProblems();

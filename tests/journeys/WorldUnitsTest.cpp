@@ -188,12 +188,7 @@ TEST_F(WorldUnits, ASecondGameFormsItsMarchesAndWalksItsMonstersByItsOwnSettings
     EXPECT_EQ(MonsterControl::patrolRadius(), 0.25f);
     LoginProcess::ReturnLogin(false);
     m_game.LogIn();
-    auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
-    for (const auto& [key, value] : {std::pair<std::string, std::string>{"COLUMN_NUM", "4"},
-                                     {"CHANGE_WIDTH", "50"},
-                                     {"MONSTER_PARTOL_RADIUS", "1"}})
-        rows[key] = {key, value};
-    WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
+    Testing::SetMapDataKeys({{"COLUMN_NUM", "4"}, {"CHANGE_WIDTH", "50"}, {"MONSTER_PARTOL_RADIUS", "1"}});
     Run("WorldUnits.quiet = true Driver.Visit('world')");
     const Vector3 home = WorldTool::IdxToWorldPos(OuterCityMgr::Instance()->CurCenterTileIdx());
     const auto march = March(home, 2);
@@ -750,11 +745,7 @@ TEST_F(WorldUnits, ARebelWithinTwiceItsReachOfItsMarkerWalksOnFromWhereItStands)
 // An animal turns first and walks after "ROTATION_TIME", 0.2 s: a step shorter than that turns over 0.9 of it. Between
 // steps it stands for 1.5 to 2.2 s.
 TEST_F(WorldUnits, AnAnimalTurnsBeforeEachStepAndRestsBetweenThem) {
-    auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
-    for (const auto& [key, value] :
-         {std::pair<std::string, std::string>{"DRAGON_PARTOL_SPEED", "1"}, {"DRAGON_PARTOL_RADIUS", "0.15"}})
-        rows[key] = {key, value};
-    WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
+    Testing::SetMapDataKeys({{"DRAGON_PARTOL_SPEED", "1"}, {"DRAGON_PARTOL_RADIUS", "0.15"}});
     const Handle<SceneObject> object = Unit(m_home);
     const auto animal = object->AddComponent<AnimalControl>();
     int short_ = 0, long_ = 0;

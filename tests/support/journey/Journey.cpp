@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/ui/shell/MessageBoxWin.h"
 #include "client/ui/shell/UIManager.h"
+#include "client/world/WorldContent.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/display/StageCamera.h"
 #include "engine/gui/widgets/Window.h"
@@ -113,6 +115,12 @@ std::string PlayTheStoryUnderAnotherSceneAndBack(int over, const std::string& ov
 
 void SavePicture(Driver::Game& game, const std::string& name) {
     game.GetPilot().Screenshot(BuildFolder() / "pictures" / (name + ".png"));
+}
+
+void SetMapDataKeys(std::initializer_list<std::pair<std::string, std::string>> keys) {
+    auto rows = *Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic();
+    for (const auto& [key, value] : keys) rows[key] = {key, value};
+    WorldContent::Config().KVCfgMgr().SetKVConfig(rows);
 }
 
 }  // namespace Testing

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "tools/driver/Game.h"
 
@@ -41,6 +43,10 @@ std::string PlayTheStoryUnderAnotherSceneAndBack(int over, const std::string& ov
 
 /// How often `part` stands in `text`, as in the problems that a game logged.
 size_t Occurrences(std::string_view text, std::string_view part);
+
+/// Puts these keys and values into the map's table of keys (the rows the world map reads as it opens), over those
+/// it has.
+void SetMapDataKeys(std::initializer_list<std::pair<std::string, std::string>> keys);
 
 /// Keeps the last frame as pictures/NAME.png in the build folder, to be looked at.
 void SavePicture(Driver::Game& game, const std::string& name);
