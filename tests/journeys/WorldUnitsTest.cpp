@@ -727,6 +727,26 @@ TEST_F(WorldUnits, AMonsterPausesBetweenItsStepsAndFacesSouthToFight) {
     monster->StopAll();
 }
 
+// A speed that a script makes endless takes a step no time, and a move of no time only turns a soldier and never ends:
+// it stood walking on the spot for good. Such a step takes the shortest time that a step takes, and it goes on by
+// turns, resting between steps.
+TEST_F(WorldUnits, ARebelOfEndlessSpeedGoesOnWanderingAndResting) {
+    RebelAnimData soldier;
+    soldier.patrolSpeed = std::numeric_limits<float>::infinity();
+    const auto camp = Camp(soldier);
+    ASSERT_TRUE(camp->animDatas[0].HasObj());
+    const auto& rebel = camp->animDatas[0].soldierAnim;
+    camp->ChangeState(RebelsBehaviorState::Patroling, -1);
+    Seconds(0.5f);
+    EXPECT_EQ(rebel->Action(), SPRITE_ACTION_ENUM::IDLE) << "it has arrived, and rests";
+    const Vector3 rested = rebel->Position();
+    EXPECT_LE(glm::distance(rested, m_home), 0.25f * std::sqrt(2.0f) + 0.01f);
+    Seconds(2.5f);
+    EXPECT_NE(rebel->Position(), rested) << "and set out again";
+    EXPECT_EQ(camp->state, RebelsBehaviorState::Patroling);
+    camp->ClearSoliders();
+}
+
 // A rebel within twice its reach of its marker walks on from where it stands.
 TEST_F(WorldUnits, ARebelWithinTwiceItsReachOfItsMarkerWalksOnFromWhereItStands) {
     RebelAnimData soldier;

@@ -17,6 +17,8 @@ PatrolStep PatrolStep::Pick(const Engine::Vector3& from, const Engine::Vector3& 
     step.way = step.target - from;
     step.distance = std::sqrt(Engine::Math::SqrMagnitude(step.way));
     step.duration = step.distance > 0 && speed > 0 ? step.distance / speed : kShortestStep;
+    // An endless speed makes a leg of no time, and a rebel's move of no time only turns it and never ends.
+    if (!(step.duration > 0)) step.duration = kShortestStep;
     return step;
 }
 

@@ -11,7 +11,7 @@ struct PatrolStep {
     /// From `from` to the target.
     Engine::Vector3 way;
     float distance = 0;
-    /// Seconds; a leg of no length, or at no speed, takes the shortest that a move takes.
+    /// Seconds; a leg of no length, at no speed or at an endless one, takes the shortest that a move takes.
     float duration = 0;
 
     static PatrolStep Pick(const Engine::Vector3& from, const Engine::Vector3& centre, float radius, float speed);
