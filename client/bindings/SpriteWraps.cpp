@@ -58,11 +58,15 @@ void Register(Binder& lua) {
         .Function("Play", &Self::Play)
         .Function("Interrupt", &Self::Interrupt)
         .Function("Stop", &Self::Stop)
-        // Setting replaces the handlers that have accumulated; reading gives the first.
+        // Reading gives every handler that has accumulated, as one delegate; setting replaces them all.
         .Variable(
             "onComplete",
             [](const Self& self) {
-                return self.onComplete.empty() ? Self::DelegateAnimationComplete() : self.onComplete[0];
+                using Convert = Engine::Script::Convert<Self::DelegateAnimationComplete>;
+                Engine::Script::LuaDelegate::Pointer all;
+                for (const auto& handler : self.onComplete)
+                    all = Engine::Script::LuaDelegate::Combine(all, Convert::ToScript(handler));
+                return Convert::FromScript(all);
             },
             [](Self& self, Self::DelegateAnimationComplete handler) {
                 self.onComplete.clear();

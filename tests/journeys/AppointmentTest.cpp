@@ -108,6 +108,23 @@ TEST_F(AppointmentTest, AnInterruptionFadesOutAndHidesWithoutReporting) {
     CBDelegationAnimManager::Instance().InterruptAnimation("court", CBDelegationAnim::AnimationType::Female);
 }
 
+// The handlers accumulate, and a script that adds one to those it reads keeps them all: reading gave the first alone,
+// and the others were lost once the sum was assigned.
+TEST_F(AppointmentTest, AHandlerAddedToThoseReadFromAScriptKeepsThemAll) {
+    PlayFromScript();
+    Lua("local anim = LuaHelper.PlayCBDelegationAnimation('court', 3, function() appointed = appointed + 10 end)\n"
+        "anim.onComplete = anim.onComplete + function() appointed = appointed + 100 end");
+    game.WaitFor("the walk", [&] { return !scene->ActiveSelf(); });
+    Lua("assert(appointed == 111, appointed)");
+
+    // Assigned alone, it replaces them.
+    Lua("appointed = 0\n"
+        "local anim = LuaHelper.PlayCBDelegationAnimation('court', 3, function() appointed = appointed + 1000 end)\n"
+        "anim.onComplete = function() appointed = appointed + 10000 end");
+    game.WaitFor("the second walk", [&] { return !scene->ActiveSelf(); });
+    Lua("assert(appointed == 10000, appointed)");
+}
+
 // Asked for on the world map, the scene is kept without the city's crowds; played in the city later, it shows with
 // them.
 TEST_F(AppointmentTest, AScenePlayedAwayFromTheCityShowsWhenItIsPlayedThere) {
