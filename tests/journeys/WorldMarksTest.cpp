@@ -272,6 +272,18 @@ TEST_F(WorldMarks, APlacementTooLongToBeMarkedIsNotOffered) {
     Map().SetEditMode(true, "1;2;1;2");
     EXPECT_EQ(Map().GetCurCanSummonTileId(), Map().CurTileIdx()) << "the next placement is offered";
     Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
+
+    // Nor are entries that each fit but together make more marks than the longest square has: nine characters a
+    // square of 64 cells a side, a text of a few kilobytes would have made millions.
+    const int whole = EditMap::kLongestPlacement * EditMap::kLongestPlacement;
+    std::string text = "8;2;1;2";
+    for (int entry = 1; entry <= whole / 64; ++entry) text += "|8;2;1;2";
+    Map().SetEditMode(true, text);
+    Run("Driver.Frames(1)");
+    EXPECT_EQ(Marks()->ChildCount(), 1 + whole) << "the cursor, and the marks of the entries that fit";
+    EXPECT_EQ(Map().GetCurCanSummonTileId(), -1);
+    EXPECT_NE(m_game.TakeProblems().find("is not marked"), std::string::npos);
+    Run("LuaHelper.SetOuterCityEditMode(false, '') Driver.Frames(1)");
 }
 
 // A square of marks that the scripts showed before they entered the mode, and did not hide, is no part of the

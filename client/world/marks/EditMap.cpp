@@ -116,6 +116,8 @@ void EditMap::CreateHTile(int curIndex, const std::vector<GridData>& entries) {
         m_myMark->SetPos(curIndex);
         m_myMark->SetShow(false);
     }
+    // Each entry with a kind marks a whole square of its own, over the others.
+    int marks = 0;
     for (const GridData& entry : entries) {
         if (entry.type != EDIT_TYPE::None) {
             m_curData = entry;
@@ -125,6 +127,14 @@ void EditMap::CreateHTile(int curIndex, const std::vector<GridData>& entries) {
                 m_unmarked = true;
                 continue;
             }
+            const int side = std::max(entry.num, 0);
+            if (marks + side * side > kMostMarks) {
+                Log::Error("A placement's square of side {} is not marked: its squares make at most {} marks", side,
+                           kMostMarks);
+                m_unmarked = true;
+                continue;
+            }
+            marks += side * side;
             CreateHTObj(WorldTool::CreateArea(curIndex, entry.num, false));
         } else if (m_myMark) {
             m_myMark->SetShow(true);

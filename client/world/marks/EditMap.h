@@ -19,6 +19,8 @@ public:
     /// The longest side of a placement that is marked: a mark is an object for each cell, and a script's side of a
     /// thousand would make a million of them. A placement is a few cells long.
     static constexpr int kLongestPlacement = 64;
+    /// The marks of one placement, whose entries may each be of the longest side.
+    static constexpr int kMostMarks = kLongestPlacement * kLongestPlacement;
 
     explicit EditMap(Engine::Handle<Engine::Transform> parent);
     /// Destroys every mark. Later calls find none and make none.
