@@ -19,7 +19,7 @@ inline constexpr std::string_view kRebelsBehaviorStateNames = "Idle Attack Patro
 struct RebelAnimData {
     /// Where it stands at home.
     Engine::Handle<Engine::Transform> soldierTrans;
-    /// World units per second. 0 never wanders; a negative speed makes every step take 0.01 s.
+    /// World units per second. 0 never wanders; a negative or endless speed makes every step take 0.01 s.
     float patrolSpeed = -1;
     float patrolRadius = 0.25f;
     /// Seconds between wander steps; (0, 0) pauses not at all.
