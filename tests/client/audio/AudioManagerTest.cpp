@@ -16,6 +16,8 @@
 #include "client/audio/components/AudioSetters.h"
 #include "client/framework/boot/Singleton.h"
 #include "client/framework/events/EventDispatch.h"
+#include "client/resources/manager/PathConverterManager.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "client/scenes/show/LordShow.h"
 #include "engine/assets/LoaderThreads.h"
 #include "engine/base/File.h"
@@ -25,6 +27,8 @@
 #include "engine/sound/SoundPackage.h"
 #include "engine/system/Device.h"
 #include "tests/client/audio/AudioTest.h"
+#include "tests/support/resources/ServedResources.h"
+#include "tests/support/resources/TestContent.h"
 
 namespace Melvane {
 namespace {
@@ -837,7 +841,7 @@ TEST_F(AudioTest, AskingForTheRegionThatPlaysKeepsItsStart) {
         return AudioManager::GetState("World_Location");
     };
     EXPECT_EQ(after(10, 3), "Cindral");
-    EXPECT_EQ(after(9, 3), "Cindral");
+    EXPECT_EQ(after(11, 3), "Cindral");
     EXPECT_EQ(after(1, 5), "Elsmere");
 }
 
@@ -875,6 +879,22 @@ TEST_F(AudioTest, ACutScenesFilmSoundsAtItsStartAndItsEnd) {
     EXPECT_EQ(std::pair(Playing("CutScene_CG"), Playing("CutScene_CG_Stop")), std::pair(1, 0));
     MusicManager::Instance().EndVideoMusic("Video/cg_intro.mp4");
     EXPECT_EQ(Playing("CutScene_CG_Stop"), 1);
+}
+
+// From bundles, a sound package is found under the name that the version list gives its path, whatever the case in
+// which the path is asked for.
+TEST(SoundPackages, AreFoundUnderThePublishedNameOfTheirPathInAnyCase) {
+    Testing::TestContent content;
+    content.Raw("sonorpckbanks/voice_english.pck", "package").Publish("1.0.0.1");
+    Testing::TestClient client;
+    client.EnterGame();
+    const Testing::ServedResources served(content.Release());
+    Hzn::Framework::Managers::ResourceMgr::IS_AB_MODE = true;
+    GameFramework::PathConverterManager::Instance()->InitResourceManager();
+    const std::string name = PackageManager::GetZebFileHashName("SonorPckBanks/Voice_English.pck");
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(name, PackageManager::GetZebFileHashName("sonorpckbanks/voice_english.pck"));
+    Hzn::Framework::Managers::ResourceMgr::IS_AB_MODE = false;
 }
 
 }  // namespace

@@ -184,15 +184,17 @@ protected:
 
 // The copies neither throw the sun's shadow nor take one, however the scene's shadows are set.
 TEST_F(ScenerySun, CopiesCastNoShadowOnWhatIsLitBehindThem) {
-    AddQuad(Paint(kWhite, "Engine/Lit"), {}, 2);
+    AddQuad(Paint(kRed, "Engine/Lit"), {}, 2);
     Template("rock");
     Place("rock (1)", {-0.5f, 0, -1}, Vector3(0.4f));
     Start();
     Frame();
     EXPECT_EQ(Graphics::LastFrame().instances, 1) << "drawn by the camera alone";
     EXPECT_FALSE(Shadowed());
+    SavePicture("scenery-copy-under-the-sun");
     Add(Mesh::Cube(), Paint(kWhite), {-0.5f, 0, -1}, Vector3(0.4f));
     Frame();
+    SavePicture("scenery-renderer-under-the-sun");
     EXPECT_TRUE(Shadowed()) << "where a renderer in its place would";
 }
 
