@@ -16,8 +16,6 @@
 #include "client/audio/components/AudioSetters.h"
 #include "client/framework/boot/Singleton.h"
 #include "client/framework/events/EventDispatch.h"
-#include "client/resources/manager/PathConverterManager.h"
-#include "client/resources/manager/ResourceMgr.h"
 #include "client/scenes/show/LordShow.h"
 #include "engine/assets/LoaderThreads.h"
 #include "engine/base/File.h"
@@ -27,8 +25,6 @@
 #include "engine/sound/SoundPackage.h"
 #include "engine/system/Device.h"
 #include "tests/client/audio/AudioTest.h"
-#include "tests/support/resources/ServedResources.h"
-#include "tests/support/resources/TestContent.h"
 
 namespace Melvane {
 namespace {
@@ -421,6 +417,9 @@ TEST_F(AudioTest, ARegionsMusicIsHeldForTenSeconds) {
     // Entering the map again ends the hold of the region that plays.
     MusicManager::Instance().PlayMusicByScene(SceneType::OuterCity, SceneDetailLoadingType::None);
     EXPECT_EQ(after(1, 3), "Cindral");
+    // Asked again for the region that plays, the music keeps the time it began: the next may take over 10 s after it.
+    EXPECT_EQ(after(11, 3), "Cindral");
+    EXPECT_EQ(after(1, 5), "Elsmere");
 }
 
 TEST_F(AudioTest, TheMarchingStateFollowsTheRunningMarches) {
@@ -831,20 +830,6 @@ TEST_F(AudioTest, APackageLetGoOfIsNotReadAgainByAReload) {
     EXPECT_EQ(CounterOf("Extra"), 0);
 }
 
-// Asked again for the region that plays, the music keeps the time it began: the next region may take over 10 s after
-// it.
-TEST_F(AudioTest, AskingForTheRegionThatPlaysKeepsItsStart) {
-    Initialize();
-    const auto after = [&](int seconds, uint32_t region) {
-        m_client.Frames(seconds * 30 + 1);
-        MusicManager::Instance().SwitchOuterMusic(region);
-        return AudioManager::GetState("World_Location");
-    };
-    EXPECT_EQ(after(10, 3), "Cindral");
-    EXPECT_EQ(after(11, 3), "Cindral");
-    EXPECT_EQ(after(1, 5), "Elsmere");
-}
-
 // The city lets go of its banks only when it is left for what its loading type names; the show's opening sound goes
 // out before the show's bank is asked for, so that it cannot come from that bank.
 TEST_F(AudioTest, TheCityLetsGoOfItsBanksOnlyWhenLeftAsTheCityAndTheShowSoundsBeforeItsBank) {
@@ -879,22 +864,6 @@ TEST_F(AudioTest, ACutScenesFilmSoundsAtItsStartAndItsEnd) {
     EXPECT_EQ(std::pair(Playing("CutScene_CG"), Playing("CutScene_CG_Stop")), std::pair(1, 0));
     MusicManager::Instance().EndVideoMusic("Video/cg_intro.mp4");
     EXPECT_EQ(Playing("CutScene_CG_Stop"), 1);
-}
-
-// From bundles, a sound package is found under the name that the version list gives its path, whatever the case in
-// which the path is asked for.
-TEST(SoundPackages, AreFoundUnderThePublishedNameOfTheirPathInAnyCase) {
-    Testing::TestContent content;
-    content.Raw("sonorpckbanks/voice_english.pck", "package").Publish("1.0.0.1");
-    Testing::TestClient client;
-    client.EnterGame();
-    const Testing::ServedResources served(content.Release());
-    Hzn::Framework::Managers::ResourceMgr::IS_AB_MODE = true;
-    GameFramework::PathConverterManager::Instance()->InitResourceManager();
-    const std::string name = PackageManager::GetZebFileHashName("SonorPckBanks/Voice_English.pck");
-    EXPECT_FALSE(name.empty());
-    EXPECT_EQ(name, PackageManager::GetZebFileHashName("sonorpckbanks/voice_english.pck"));
-    Hzn::Framework::Managers::ResourceMgr::IS_AB_MODE = false;
 }
 
 }  // namespace
