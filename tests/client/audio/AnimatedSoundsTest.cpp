@@ -277,5 +277,39 @@ TEST_F(AnimatedSoundsTest, ATimelineClipJumpedAboutStartsAndEndsAtMostOnce) {
     }
 }
 
+// A clip sounds from the entry of its 1-based index among the player's emitters, from the player's own object when the
+// index lies outside them; at its end it resets its start states before it sets its end states.
+TEST_F(AnimatedSoundsTest, ATimelineClipSoundsFromItsEmitterAndResetsBeforeItsEndStates) {
+    const AudioObject plain = Spawn<AudioEmitter3D>({})->Owner(), stone = Spawn<AudioEmitter3D>({})->Owner();
+    AudioManager::SetSwitch("Ground/Stone", stone);
+    for (const auto& [index, onStone] : {std::pair{1, false}, {2, true}, {3, false}, {0, false}}) {
+        auto start = Ref<StateRefExt>("B", "Mood");
+        start.ResetOnDisable = true;
+        const auto clip = std::make_shared<SoundTimelineClip>();
+        clip->StartEvents = {StoppedAtTheEnd("Hum")};
+        clip->StartStates = {start};
+        clip->EndStates = {Ref<StateRef>("A", "Mood")};
+        clip->EmitterIndex = index;
+        const auto track = std::make_shared<SoundTimelineTrack>();
+        track->clips = {{{0.1, 0.5}, clip}};
+        const auto timeline = std::make_shared<Timeline>();
+        timeline->tracks = {track};
+        const auto director = Spawn<TimelineSound>([&](auto& sound) {
+                                  sound.Emitters = {plain, stone};
+                              })
+                                  ->Owner()
+                                  .AddComponent<Director>();
+        director->SetTimeline(timeline);
+        director->Play();
+        m_client.Frames(10);
+        EXPECT_EQ(Settled().Has(kHumOnStone), onStone) << index;
+        m_client.Frames(20);
+        EXPECT_EQ(AudioManager::GetState("Mood"), "A") << index;
+        director->Owner().Destroy();
+        Sound().StopAll();
+        m_client.Frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace Melvane::Components

@@ -1,6 +1,9 @@
 #include <limits>
 
 #include "client/audio/EmitterManager.h"
+#include "client/audio/GlobalAudioEmitter.h"
+#include "client/audio/ListenerManager.h"
+#include "client/audio/SceneBankManager.h"
 #include "client/audio/components/AudioListener3D.h"
 #include "client/audio/components/AudioObjectEnvironmentData.h"
 #include "client/audio/components/AudioSetters.h"
@@ -999,6 +1002,62 @@ TEST_F(ComponentsTest, APassageSendsOnlyForItsZonesAmongTheFourFirst) {
     std::string sends;
     for (const auto& send : environment.AuxSendValues()) sends += fmt::format("{}:{} ", send.busId, send.amount);
     EXPECT_EQ(sends, "1:0.25 2:1 3:1 4:1 ");
+}
+
+// One that joins the listener's environment while a global send is active hears the send at once, and an object that is
+// registered again is registered once and said to be so.
+TEST_F(ComponentsTest, AnEmitterThatComesWhileAGlobalSendIsOnHearsItAtOnce) {
+    const auto hall = Ref<AuxBusRefExt>("Hall");
+    EmitterManager::AddAuxBuses({&hall, 1});
+    const auto hearer = Spawn<AudioEmitter3D>([](auto& made) {
+        made.IsEnvironmentAware = true;
+        made.EnvironmentSource = EnvironmentSource::Global;
+    });
+    EXPECT_GT(TailOfClap(hearer->Owner()), 3e-3);
+    EXPECT_TRUE(EmitterManager::RegisterAudioObject(*hearer));
+    EXPECT_TRUE(EmitterManager::IsObjectRegistered(hearer->Owner()));
+    EmitterManager::RemoveAuxBus(hall);
+}
+
+// The shared object is named after its event; a sound of it that does not loop stops when its last emitter goes.
+TEST_F(ComponentsTest, ASharedSoundStopsWhenItsLastEmitterGoes) {
+    Spawn<AudioListener3D>({});
+    const auto share = [reference = Ref("Tick")](EmitterSound& emitter) {
+        emitter.MultiPositionType = MultiPositionType::MultiPositionMode;
+        emitter.AudioEvents = {reference};
+        emitter.FadeOutTime = 0;
+    };
+    const auto first = Spawn<EmitterSound>(share, {1, 0, 0}), second = Spawn<EmitterSound>(share, {-1, 0, 0});
+    EXPECT_TRUE(Listen(0.05).Has(kTick));
+    EXPECT_TRUE(Engine::Scene::Find("Tick(MultiPos Emitter)"));
+    first->SetEnabled(false);
+    second->SetEnabled(false);
+    EXPECT_FALSE(Settled().Has(kTick));
+}
+
+// An index whose last listener went is heard by its emitters again once it has a listener again; the default
+// listener's place is that of its own components only, and each alternative listener object is named by its index.
+TEST_F(ComponentsTest, AnIndexThatGetsAListenerAgainIsHeardByItsEmittersAgain) {
+    Initialize(1);
+    const auto first = Spawn<AudioListener3D>([](auto& listener) { listener.Index = 1; }, {500, 0, 0});
+    SpawnBell({510, 0, 0}, [](auto& bell) { bell.Listeners = "1"; });
+    EXPECT_GT(RightOverLeft(), 3);
+    first->DestroyNow();
+    EXPECT_FALSE(Settled().Has(kBell));
+    Spawn<AudioListener3D>([](auto& listener) { listener.Index = 1; }, {520, 0, 0});
+    EXPECT_LT(RightOverLeft(), 0.3);
+    EXPECT_EQ(ListenerManager::DefaultListenerPosition(), Vector3(0));
+    EXPECT_TRUE(GlobalAudioEmitter::GlobalObject()->GetTransform().Find("Alternative Listener #1"));
+}
+
+// Leaving the world map or the city stops what the placed emitters sound.
+TEST_F(ComponentsTest, LeavingTheMapStopsWhatThePlacedEmittersSound) {
+    Spawn<AudioListener3D>({});
+    SpawnBell({10, 0, 0});
+    ASSERT_TRUE(Settled().Has(kBell));
+    SceneBankManager::UnloadBankByScene(GameFramework::SceneType::OuterCity,
+                                        GameFramework::SceneDetailLoadingType::None);
+    EXPECT_FALSE(Settled().Has(kBell));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <future>
 #include <limits>
 
@@ -416,6 +417,9 @@ TEST_F(AudioTest, ARegionsMusicIsHeldForTenSeconds) {
     // Entering the map again ends the hold of the region that plays.
     MusicManager::Instance().PlayMusicByScene(SceneType::OuterCity, SceneDetailLoadingType::None);
     EXPECT_EQ(after(1, 3), "Cindral");
+    // Asked again for the region that plays, the music keeps the time it began: the next may take over 10 s after it.
+    EXPECT_EQ(after(11, 3), "Cindral");
+    EXPECT_EQ(after(1, 5), "Elsmere");
 }
 
 TEST_F(AudioTest, TheMarchingStateFollowsTheRunningMarches) {
@@ -793,6 +797,73 @@ TEST(SoundPathSettings, FixesSeparators) {
         SoundPathSettings::FixPathSeparator(path);
         EXPECT_EQ(path, fixed);
     }
+}
+
+// A change of language reads the voice again and nothing else: other banks keep their holds, other packages their
+// files.
+TEST_F(AudioTest, ALanguageChangeLeavesWhatHoldsNoVoiceAsItIs) {
+    Ship("Voice_English.pck", Engine::SoundPackage::Write({{"English/Voice.bnk", BankWith("Vo_English")}}));
+    Ship("Voice_7.pck", Engine::SoundPackage::Write({{"7/Voice.bnk", BankWith("Vo_7")}}));
+    Ship("Extra.pck", Engine::SoundPackage::Write({{"Extra.bnk", BankWith("Extra_Hum")}}));
+    Initialize();
+    for (const char* package : {"Voice", "Extra"}) PackageManager::LoadPackage(package);
+    for (const char* bank : {"Extra", "Extra", "Voice"}) AudioManager::LoadBank(bank);
+    ASSERT_EQ(CounterOf("Extra"), 2);
+    std::filesystem::remove(m_client.Package() / "assets/Patches/Extra.pck");
+    AudioManager::SetVoiceLanguage(Languages{7});
+    EXPECT_EQ(CounterOf("Extra"), 2) << "a bank of no voice keeps its holds";
+    EXPECT_EQ(CounterOf("Voice"), 1);
+    EXPECT_TRUE(m_log.Errors().empty()) << "a package of no voice is not read again";
+    AudioManager::PlayVoice("Vo_7");
+    EXPECT_EQ(Playing("Vo_7"), 1);
+}
+
+// A package let go of is forgotten: reloading everything leaves it unread, and its banks can no longer be loaded.
+TEST_F(AudioTest, APackageLetGoOfIsNotReadAgainByAReload) {
+    Ship("Extra.pck", Engine::SoundPackage::Write({{"Extra.bnk", BankWith("Extra_Hum")}}));
+    Initialize();
+    PackageManager::LoadPackage("Extra");
+    PackageManager::UnloadPackage("Extra");
+    PackageManager::ReloadPackage("Extra");
+    PackageManager::ReloadAllPackages();
+    AudioManager::LoadBank("Extra");
+    EXPECT_EQ(CounterOf("Extra"), 0);
+}
+
+// The city lets go of its banks only when it is left for what its loading type names; the show's opening sound goes
+// out before the show's bank is asked for, so that it cannot come from that bank.
+TEST_F(AudioTest, TheCityLetsGoOfItsBanksOnlyWhenLeftAsTheCityAndTheShowSoundsBeforeItsBank) {
+    for (const char* bank : {"Ambience_City", "Ambience_Building", "Interface_Building", "Soldier_Idle"})
+        Ship(std::string(bank) + ".bnk", BankWith(std::string(bank) + "_Hum"));
+    Ship("Commander_Idle.bnk", BankWith("UI_Menu_L_Open_Setting"));
+    Initialize();
+    SceneBankManager::LoadBankByScene(SceneType::MainCity, SceneDetailLoadingType::None);
+    for (const auto detail : {SceneDetailLoadingType::None, SceneDetailLoadingType::Loading_Battle_Quests}) {
+        SceneBankManager::UnloadBankByScene(SceneType::MainCity, detail);
+        EXPECT_EQ(CounterOf("Soldier_Idle"), 1) << static_cast<int>(detail);
+    }
+    SceneBankManager::UnloadBankByScene(SceneType::MainCity, SceneDetailLoadingType::Loading_MainCity);
+    EXPECT_EQ(CounterOf("Soldier_Idle"), 0);
+
+    SceneBankManager::LoadBankByScene(SceneType::Character, SceneDetailLoadingType::None);
+    EXPECT_EQ(CounterOf("Commander_Idle"), 1);
+    EXPECT_EQ(Playing("UI_Menu_L_Open_Setting"), 0);
+}
+
+// A film whose path names a cut-scene posts its sound at the start and its stop at the end; another film posts nothing.
+TEST_F(AudioTest, ACutScenesFilmSoundsAtItsStartAndItsEnd) {
+    SoundBank bank;
+    for (const char* event : {"CutScene_CG", "CutScene_CG_Stop"}) Testing::AddTone(bank, event, 1200, 1, true);
+    Ship("Films.bnk", bank.Write());
+    Initialize();
+    AudioManager::LoadBank("Films");
+    MusicManager::Instance().PlayVideoMusic("Video/intro.mp4");
+    MusicManager::Instance().EndVideoMusic("Video/intro.mp4");
+    EXPECT_EQ(Playing("CutScene_CG") + Playing("CutScene_CG_Stop"), 0);
+    MusicManager::Instance().PlayVideoMusic("Video/cg_intro.mp4");
+    EXPECT_EQ(std::pair(Playing("CutScene_CG"), Playing("CutScene_CG_Stop")), std::pair(1, 0));
+    MusicManager::Instance().EndVideoMusic("Video/cg_intro.mp4");
+    EXPECT_EQ(Playing("CutScene_CG_Stop"), 1);
 }
 
 }  // namespace

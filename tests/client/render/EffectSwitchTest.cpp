@@ -19,6 +19,8 @@
 #include "client/render/scenery/RzInstancePainter.h"
 #include "client/render/scenery/RzInstancePrefabs.h"
 #include "client/ui/shell/UIManager.h"
+#include "engine/assets/AssetWriter.h"
+#include "engine/assets/BundleWriter.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
@@ -645,6 +647,26 @@ TEST_F(DrawnEffectSwitchTest, ATiltShiftOpenedAtPerfectBlursAtNoLowerLevel) {
         EXPECT_TRUE(blur->Enabled());
     }
     Quality(QualityEnum::None);
+}
+
+// Once its material has come, the filter takes its one layer, by the low five bits of its index, off the main camera.
+TEST(GaussianFilterInTheGame, HidesItsLayerFromTheMainCameraOnceItsMaterialComes) {
+    const std::string path = "assets/resourcesassets/misc/material/gaussian.mat";
+    AssetWriter stored;
+    MaterialData{.shaderName = "Misc/Gaussian"}.Write(stored);
+    Testing::TestContent content;
+    content.Bundle("misc/material/gaussian", BundleWriter().Add(path, Material::kKind, stored), {path}).Publish("1.0");
+    Testing::TestClient client;
+    client.Boot();
+    const Testing::ServedResources served(content.Release());
+    client.EnterGame();
+    Camera& main = *CameraController::Instance().mainCamera();
+    main.SetCullingMask(~0u);
+    const auto filter = main.Owner().AddComponent<GaussianFilter>();
+    filter->SetlayerWithoutBlur(32 + 5);
+    filter->Init();
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return main.CullingMask() != ~0u; }));
+    EXPECT_EQ(main.CullingMask(), ~(1u << 5));
 }
 
 }  // namespace

@@ -395,6 +395,96 @@ TEST_F(BloomSizesTest, EachBloomWorksAtItsFractionsWithItsOwnParameters) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 
+class OddSizeTest : public Testing::DrawingTest {
+protected:
+    OddSizeTest() : DrawingTest(65, 33) {}
+};
+
+Color Grey(float value) {
+    return {value, value, value};
+}
+
+/// A blur whose every pass paints the spread it is given, over `scale`, and nothing of its source.
+std::shared_ptr<Shader> SpreadProbe(int scale) {
+    std::string pass = R"(
+#pragma pass
+#include "engine/Fullscreen.glsl"
+#ifdef FRAGMENT
+uniform float _DownSampleValue;
+void main() { o_Color = vec4(vec3(_DownSampleValue / SCALE.0), 1.0); }
+#endif
+)";
+    pass.replace(pass.find("SCALE"), 5, std::to_string(scale));
+    return Shader::Create("#pragma shader \"Test/SpreadProbe" + std::to_string(scale) + "\"\n" + pass + pass + pass);
+}
+
+// The first pass spreads by the spread over the halvings' factor, each iteration by one more; the blur works at the
+// halved size. The first blur made is the one that the scripts reach.
+TEST_F(PostEffectsTest, ABlurHalvesAsAskedAndSpreadsEachIterationOneFurther) {
+    const auto blur = camera->Owner().AddComponent<RapidBlurEffect>();
+    blur->CurShader = SpreadProbe(8);
+    SceneObject::Create("another")->AddComponent<RapidBlurEffect>();
+    EXPECT_EQ(RapidBlurEffect::Instance(), blur);
+    const struct {
+        int halvings;
+        float spread;
+        int iterations;
+        float lastSpread;
+        int size;
+    } cases[] = {
+        {1, 2, 0, 1, 32}, {1, 2, 4, 1 + 3, 32}, {2, 4, 2, 1 + 1, 16}, {0, 0.5f, 1, 0.5f, 64}, {0, 0, 0, 0, 64}};
+    for (const auto& each : cases) {
+        RenderTexture::DropTemporaries();
+        blur->SetBlur(each.halvings, each.spread, each.iterations);
+        Frame();
+        EXPECT_TRUE(Looks(At(0.5f, 0.5f), Grey(each.lastSpread / 8))) << each.halvings << each.iterations;
+        EXPECT_TRUE(PoolHolds({{each.size, each.size}})) << each.halvings << " halvings";
+    }
+
+    // Switched off, it lets its material go, and the next one is made of the shader that it has then.
+    blur->SetBlur(1, 2, 0);
+    blur->SetEnabled(false);
+    blur->CurShader = SpreadProbe(4);
+    blur->SetEnabled(true);
+    Frame();
+    EXPECT_TRUE(Looks(At(0.5f, 0.5f), Grey(0.25f)));
+}
+
+// Its blur centre moves by half the offset, and it works at half the picture's size, rounded down.
+TEST_F(OddSizeTest, ATiltShiftCentresOnHalfItsOffsetAndBlursAtHalfSize) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
+    const auto tilt = camera->Owner().AddComponent<TiltShift>();
+    tilt->OffsetPos = {0.4f, -0.2f};
+    Frame();
+    ASSERT_TRUE(tilt->Enabled() && tilt->Xmaterial);
+    EXPECT_EQ(tilt->Xmaterial->GetVector("_blurCenter"), Vector4(0.7f, 0.4f, 0, 0));
+    EXPECT_TRUE(PoolHolds({{32, 16}, {32, 16}}));
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+}
+
+// However many iterations the content asks for, at most ten run, and none below zero.
+TEST_F(PostEffectsTest, TheGaussianFilterRunsAtMostTenIterations) {
+    const auto material = Material::Create("Misc/Gaussian");
+    const auto source = RenderTexture::GetTemporary({16, 16}), target = RenderTexture::GetTemporary({16, 16});
+    const auto blits = [&](int iterations) {
+        Frame();
+        const int before = Draws();
+        GaussianFilter::Blur(source, target, iterations, *material);
+        Frame();
+        return Draws() - before;
+    };
+    const int none = blits(0), ten = blits(10);
+    EXPECT_EQ(ten, none + 20) << "two passes an iteration";
+    EXPECT_EQ(blits(12), ten);
+    EXPECT_EQ(blits(-3), none);
+
+    source->SetFilter(TextureFilter::Point);
+    RenderTexture::ReleaseTemporary(GaussianFilter::DownSample(source, 0, *material));
+    EXPECT_EQ(source->Filter(), TextureFilter::Bilinear) << "the source is read smoothly";
+    RenderTexture::ReleaseTemporary(source);
+    RenderTexture::ReleaseTemporary(target);
+}
+
 TEST(AfterEffectControlTest, PushesAGlobalOnlyWhenTheValueChanges) {
     const auto object = SceneObject::Create("Camera");
     const auto after = object->AddComponent<AfterEffectControl>();

@@ -12,6 +12,8 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Math.h"
 #include "engine/base/Time.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/Lighting.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/common/GameClock.h"
@@ -160,6 +162,50 @@ TEST_F(Scenery, ACopyIsDrawnTurnedAsPlaced) {
     const auto painter = Start();
     const Vector3 turned = Math::TransformPoint(painter->Templates()[0].all.matrices[0], {1, 0, 0});
     EXPECT_TRUE(Math::Approximately(turned, Vector3(0.5f, 0, -0.2f))) << turned.x << " " << turned.z;
+}
+
+// The sun shines along +x and +z, so a cube before the wall at z = 0 shadows it a unit to its right.
+class ScenerySun : public Scenery {
+protected:
+    ScenerySun() {
+        lighting = {.ambient = kWhite * 0.2f, .shadows = ShadowQuality::All, .shadowDistance = 15};
+        SceneObject::Create("Sun")
+            ->Instantiate({}, Math::FromEuler(0, 45, 0))
+            ->AddComponent<Light>()
+            ->SetShadows(LightShadows::Hard);
+    }
+    ~ScenerySun() override { lighting = {}; }
+
+    /// Whether the wall is as dark a unit to the right of the cube as where no cube shadows it.
+    bool Shadowed() const { return At(0.5f, 0).r < At(0.5f, 0.7f).r - 0.1f; }
+
+    Lighting& lighting = Lighting::Current();
+};
+
+// The copies neither throw the sun's shadow nor take one, however the scene's shadows are set.
+TEST_F(ScenerySun, CopiesCastNoShadowOnWhatIsLitBehindThem) {
+    AddQuad(Paint(kRed, "Engine/Lit"), {}, 2);
+    Template("rock");
+    Place("rock (1)", {-0.5f, 0, -1}, Vector3(0.4f));
+    Start();
+    Frame();
+    EXPECT_EQ(Graphics::LastFrame().instances, 1) << "drawn by the camera alone";
+    EXPECT_FALSE(Shadowed());
+    SavePicture("scenery-copy-under-the-sun");
+    Add(Mesh::Cube(), Paint(kWhite), {-0.5f, 0, -1}, Vector3(0.4f));
+    Frame();
+    SavePicture("scenery-renderer-under-the-sun");
+    EXPECT_TRUE(Shadowed()) << "where a renderer in its place would";
+}
+
+TEST_F(ScenerySun, CopiesTakeNoShadow) {
+    Template("rock");
+    Place("rock (1)", {0, 0, 0}, {2, 2, 0.1f});
+    Start();
+    Add(Mesh::Cube(), Paint(kWhite), {-0.5f, 0, -1}, Vector3(0.4f));
+    Frame();
+    EXPECT_GT(At(0.5f, 0.7f).r, 0.1f) << "the copy is lit";
+    EXPECT_FALSE(Shadowed());
 }
 
 TEST_F(Scenery, InstancingDataColoursItsRendererAlone) {

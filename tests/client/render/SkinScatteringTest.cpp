@@ -226,5 +226,19 @@ TEST_F(SkinScatteringTest, AScatteringShaderThatTheDeviceCantRunLeavesTheFaceAsI
     EXPECT_TRUE(Testing::Looks(At(-0.5f, 0), plainFace)) << "not the pool's red";
 }
 
+// The scattering's width is its scaler, and its depth the body's distance over the camera's far plane, times its own.
+TEST_F(SkinScatteringTest, TheShaderTakesTheWidthAndTheDepthOfTheBody) {
+    scattering->SubsurfaceScaler = 0.3f;
+    scattering->sceneDepth = 3;
+    camera->SetFarClip(50);
+    scattering->CreateCommandBuffers(camera);
+    ASSERT_TRUE(scattering->Running());
+    Frame();
+    const Material& effects = *scattering->SubsurfaceEffects;
+    EXPECT_FLOAT_EQ(effects.GetFloat("_SSSScale"), 0.3f);
+    const float distance = glm::distance(face->GetTransform().Position(), camera->GetTransform().Position());
+    EXPECT_FLOAT_EQ(effects.GetFloat("_SceneDepth"), distance / 50 * 3);
+}
+
 }  // namespace
 }  // namespace GameFramework

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "client/data/tables/MSPConfigManager.h"
@@ -8,6 +10,7 @@
 #include "client/resources/manager/ResourceLoader.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -87,6 +90,46 @@ TEST_F(WeatherEffects, AnEffectThatArrivesAfterItsWeatherEndedIsDropped) {
     ASSERT_TRUE(client.RunUntilLoaded([&] { return otherLoaded; }));
     client.Frames(3);
     EXPECT_EQ(RainEffects(), 0) << "no rain left behind at the world's origin";
+}
+
+/// A template of one object, turned about the vertical.
+AssetWriter Turned(const std::string& name) {
+    AssetWriter stored;
+    Value(Value::Record{{"name", name}, {"rotation", Value::List{0.0, 30.0, 0.0}}}).Write(stored);
+    return stored;
+}
+
+// The snow takes its default effect, which rides level under the camera; the sand keeps the turn that it was made with.
+TEST(WeatherEffectObjects, TheSnowsEffectRidesLevelAndTheSandKeepsItsTurn) {
+    Testing::TestContent content;
+    for (const char* name : {"snow", "sand"}) {
+        const std::string path = std::string("assets/resourcesassets/prefabs/effect/ui/") + name + ".prefab";
+        content.Bundle(std::string("prefabs/effect/ui/") + name,
+                       BundleWriter().Add(path, ObjectTemplate::kKind, Turned(std::string(name) + "Fx")), {path});
+    }
+    content.Publish("1.0");
+    Testing::TestClient client;
+    client.Boot();
+    const Testing::ServedResources served(content.Release());
+    using Map = Data::RResource_config::Map;
+    Data::MSPConfigManager::MspConfigs().resource_config.dic =
+        std::make_shared<Map>(Map{{9298, {9298, 10, "Snow", ""}}, {9290, {9290, 10, "Sand", ""}}});
+    PathConverterManager::Instance()->InitData("resource_config");
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::High);
+    const Handle<WeatherSystem> system = WeatherSystem::CreateForGame();
+    const auto riding = [&](std::string_view name) {
+        const Handle<Transform> found = system->follow3DCameraTransform->Find(name);
+        return found ? found->LocalRotation() : Quaternion(0, 0, 0, 0);
+    };
+
+    system->ChangeWeather(WeatherType::WT_SNOW, false);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(system->CurWeather()->VfxObject()); }));
+    EXPECT_EQ(system->CurWeather()->VfxObject()->Name(), "snowFx");
+    EXPECT_GT(std::abs(glm::dot(riding("snowFx"), Quaternion(1, 0, 0, 0))), 0.9999f);
+    system->ChangeWeather(WeatherType::WT_SANDSTORM, false);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return riding("sandFx") != Quaternion(0, 0, 0, 0); }));
+    EXPECT_GT(std::abs(glm::dot(riding("sandFx"), Math::FromEuler(0, 30, 0))), 0.9999f);
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "client/audio/AudioInitSettings.h"
 #include "client/audio/AudioManager.h"
+#include "client/audio/SoundHost.h"
 #include "client/camera/CameraController.h"
 #include "client/framework/scenes/SceneBase.h"
 #include "client/framework/scenes/SceneManager.h"
@@ -25,6 +26,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/gui/display/StageCamera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -33,6 +35,7 @@
 #include "engine/system/Settings.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/GameClock.h"
+#include "tests/support/sound/Tones.h"
 
 namespace GameFramework::Werther {
 namespace {
@@ -420,6 +423,86 @@ TEST(WorldWeatherInTheGame, TheSandstormsGlassHidesWithTheMap) {
     system->LeaveOutCity();
     EXPECT_FALSE(glass) << "leaving ends the storm";
     DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+}
+
+Color Of255(int r, int g, int b, int a) {
+    return Color(
+        Color32{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a)});
+}
+
+// Each kind tints the map, shows or hides the light shafts and the top plane of the overlay under the stage camera, and
+// fades the top plane to its grey; the plain sun follows the land, and cloud shadows drift as the clouds are set.
+TEST_F(WorldWeather, EachKindTintsAndSetsTheOverlay) {
+    Gui::StageCamera::Frame({1280, 720});
+    const Handle<Transform> overlay =
+        SceneObject::Create("Overlay", Gui::StageCamera::Main()->GetTransform())->GetTransform();
+    const Handle<SceneObject> shafts = SceneObject::Create("Lightshafts", overlay);
+    const Handle<Transform> planes = SceneObject::Create("Lightplane", overlay)->GetTransform();
+    const Handle<SceneObject> top = SceneObject::Create("top", planes);
+    const auto topColor = top->AddComponent<TextureLerpColor>();
+    SceneObject::Create("down", planes)->AddComponent<TextureLerpColor>();
+    const Handle<WeatherSystem> system = WeatherSystem::CreateForGame();
+    ASSERT_EQ(system->fogPlane1, top);
+
+    const struct {
+        WeatherType type;
+        LandType land;
+        Color tint;
+        bool shaftsShown, topShown;
+        int topAlpha;
+    } cases[] = {
+        {WeatherType::WT_SUNNY, LandType::Grass, Color::White(), true, true, 128},
+        {WeatherType::WT_SUNNY, LandType::Ice, Color::White(), true, true, 30},
+        {WeatherType::WT_CLOUDY, LandType::Grass, Color::White(), false, true, 50},
+        {WeatherType::WT_OVERCAST, LandType::Grass, Of255(200, 200, 200, 255), true, true, 50},
+        {WeatherType::WT_RAIN, LandType::Grass, Color::White(), false, true, 0},
+        {WeatherType::WT_SNOW, LandType::Grass, Of255(231, 231, 231, 50), false, true, 0},
+        {WeatherType::WT_THUNDER, LandType::Grass, Of255(189, 192, 199, 50), false, true, 0},
+        {WeatherType::WT_BLIZAARD, LandType::Grass, Of255(220, 220, 220, 40), false, false, 40},
+        {WeatherType::WT_SANDSTORM, LandType::Sand, Color::White(), true, true, 128},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(static_cast<int>(each.type));
+        WorldLand::ChangeWorldLand(each.land);
+        system->ChangeWeather(each.type, true);
+        EXPECT_EQ(system->CurWeather()->TinyCol(), each.tint);
+        EXPECT_EQ(shafts->ActiveSelf(), each.shaftsShown);
+        EXPECT_EQ(top->ActiveSelf(), each.topShown);
+        EXPECT_EQ(topColor->TargetColor(), Of255(128, 128, 128, each.topAlpha));
+        if (each.type != WeatherType::WT_CLOUDY) continue;
+        const Handle<Transform> quad = system->follow3DCameraTransform->Find("CloudShadow");
+        ASSERT_TRUE(quad);
+        const auto& clouds = *quad->Owner().GetComponent<ScreenSpaceCloudShadow>();
+        EXPECT_EQ(std::tuple(clouds.cloudTiling, clouds.cloudWindSpeed, clouds.shadowColor, clouds.shadowIntensity),
+                  std::tuple(Vector2(1, 1), Vector2(0.5f, 0.1f), Color(0, 0, 0, 0), 0.4f));
+    }
+    system->ChangeWeather(WeatherType::WT_SUNNY, false);
+    WorldLand::ChangeWorldLand(LandType::Sand);
+    EXPECT_EQ(topColor->TargetColor(), Of255(128, 128, 128, 30)) << "the sun follows the land";
+}
+
+// The weather of no kind, which a leave or a script asks for, starts no ambience: only the kinds sound.
+TEST(WorldWeatherInTheGame, TheWeatherOfNoKindPostsNoSound) {
+    Testing::TestClient client;
+    Settings::Set("sound.output", "capture");
+    SoundBank outer;
+    for (const char* event : {"Outer_Weather_Stop", "Outer_Weather_Play"}) Testing::AddTone(outer, event, 400, 1, true);
+    File::Write(client.Package() / "assets/Patches/Outer.bnk", outer.Write());
+    for (const char* empty : {"Init.bnk", "Setting.bnk", "Login.bnk"})
+        File::Write(client.Package() / "assets/Patches" / empty, SoundBank().Write());
+    client.EnterGame();
+    Melvane::AudioInitSettings::Instance()->Initialize();
+    Melvane::AudioManager::LoadBank("Outer");
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::High);
+    const Handle<WeatherSystem> system = WeatherSystem::Instance();
+    ASSERT_TRUE(system);
+    system->ChangeWeather(WeatherType::WT_RAIN, false);
+    ASSERT_EQ(Melvane::Sound().PlayingCount("Outer_Weather_Play"), 1);
+    system->ChangeWeather(WeatherType::WT_NULL, false);
+    EXPECT_EQ(Melvane::Sound().PlayingCount("Outer_Weather_Stop"), 1);
+    EXPECT_EQ(Melvane::Sound().PlayingCount("Outer_Weather_Play"), 1);
+    DeviceQuality::Instance().SetCurrentQuality(QualityEnum::None);
+    Settings::Clear();
 }
 
 }  // namespace
