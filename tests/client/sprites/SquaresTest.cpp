@@ -115,5 +115,41 @@ TEST_F(SquaresTest, ASquaresSoldierStandsAtItsPlaceOnTheTurnedGroundInTheNearest
     EXPECT_NEAR(ground->sprite_list[0]->Position().x, 95.593f, 1e-3f);
 }
 
+// A report rebuilds every square, and only when it differs from the last in a formation or a level. A position that is
+// neither full (0) nor half (1) stands empty. Each soldier idles at half speed, facing left-down.
+TEST_F(SquaresTest, AReportRebuildsAllTheSquaresOnlyWhenItChanges) {
+    const auto ground = SceneObject::Create("SquareData")->AddComponent<SquareConfig>();
+    Data::scene_square_config layout;
+    layout.squareLocations = {{0, 0}, {1, 0}, {2, 0}};
+    layout.squareFullSoliderConfigs = {{{0, 0}}, {}, {}, {}};
+    layout.squareHalfSoliderConfigs = {{}, {{0, 0}}, {}, {}};
+    ground->Init(manager, manager->CreateSpriteCreator("CitySquare", "QuareSoliders"), layout);
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (const auto& soldier : ground->sprite_list) shown.push_back(soldier->SpriteName());
+        return shown;
+    };
+    ground->UpdateSquare({0, 1, 2}, {1, 1, 1});
+    EXPECT_EQ(names(), (std::vector<std::string>{"saber1", "rider1"}));
+    for (const auto& soldier : ground->sprite_list) {
+        EXPECT_EQ(soldier->Speed(), 0.5f);
+        EXPECT_EQ(soldier->Rotation(), manager->GetRotation(DIRCTION_INDEX_ENUM::LEFT_DOWN));
+    }
+    // A mark on a soldier of the half square, which only a rebuild takes off.
+    ground->sprite_list[1]->SetAction(SPRITE_ACTION_ENUM::CHEER);
+    ground->UpdateSquare({0, 1, 2}, {1, 1, 1});
+    EXPECT_EQ(ground->sprite_list[1]->Action(), SPRITE_ACTION_ENUM::CHEER) << "the same report again";
+    ground->UpdateSquare({0, 1, 2}, {2, 1, 1});
+    EXPECT_EQ(names(), (std::vector<std::string>{"saber2", "rider1"}));
+    EXPECT_EQ(ground->sprite_list[1]->Action(), SPRITE_ACTION_ENUM::IDLE) << "another level rebuilds every square";
+    // A shorter report, though it begins as the last did, leaves the positions beyond it empty.
+    ground->UpdateSquare({0}, {2});
+    EXPECT_EQ(names(), std::vector<std::string>{"saber2"});
+
+    // As the layout is tried out: every position full, at level 3.
+    ground->UpdateSquare();
+    EXPECT_EQ(names(), std::vector<std::string>(3, "saber3"));
+}
+
 }  // namespace
 }  // namespace GameFramework
