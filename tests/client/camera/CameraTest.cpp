@@ -493,6 +493,61 @@ TEST_F(CameraTest, AFrameLongerThanATenthMovesTheCameraAsATenthDoes) {
         << glm::distance(Node().Position(), before) << " " << glm::length(velocity);
 }
 
+// A glide brakes by the weight that the curve gives at one less its share of the greatest speed: at that speed the
+// whole brake of the map's 250 a second, and near none a small part of it, so that it still glides.
+TEST_F(CameraTest, AGlideBrakesByTheCurvesWeightAtOneLessItsShareOfTheGreatestSpeed) {
+    EnterWorld();
+    Slide(At(0.3f, 0.5f), At(0.5f, 0.5f), 3);
+    Lift();
+    ASSERT_TRUE(client.RunUntil([] { return !Rig().IsAutoScrolling(); }, 120));
+    client.Frames(20);
+    ASSERT_EQ(Rig().AutoScrollDamp(), 250);
+    Rig().SetCameraScrollVelocity({60, 0, 0});
+    client.Frames(1);
+    EXPECT_NEAR(glm::length(Rig().CameraScrollVelocity()), 60 - 250 / 30.0f, 0.01f);
+    Rig().SetCameraScrollVelocity({0.6f, 0, 0});
+    client.Frames(1);
+    EXPECT_GT(glm::length(Rig().CameraScrollVelocity()), 0.3f) << "a fiftieth of the brake or so";
+    EXPECT_LT(glm::length(Rig().CameraScrollVelocity()), 0.59f);
+}
+
+// The drag state is told a second after each change, each change in its turn: a drag begun, ended and begun again
+// within a second is told as begun, ended and begun.
+TEST_F(CameraTest, TheDragStateIsToldASecondAfterEachChangeEachInItsTurn) {
+    EnterWorld();
+    client.Frames(40);
+    Lifetime listening;
+    std::vector<std::pair<bool, double>> changed, told;
+    Pannix::TouchInputController& input = *Controller().InputController;
+    input.OnDragStart.Add({&listening, [&](Vector3, bool) { changed.emplace_back(true, Time::PreciseNow()); }});
+    input.OnDragStop.Add({&listening, [&](Vector3, Vector3) { changed.emplace_back(false, Time::PreciseNow()); }});
+    Rig().OnRefreshDragStateHandler.Add(
+        {&listening, [&](bool dragging) { told.emplace_back(dragging, Time::PreciseNow()); }});
+    Slide(At(0.3f, 0.5f), At(0.5f, 0.5f), 3);
+    Lift();
+    Slide(At(0.3f, 0.5f), At(0.5f, 0.5f), 3);
+    Lift();
+    client.Frames(45);
+    ASSERT_EQ(changed.size(), 4u);
+    ASSERT_EQ(told.size(), 4u);
+    for (size_t change = 0; change < 4; ++change) {
+        EXPECT_EQ(told[change].first, changed[change].first) << change;
+        EXPECT_NEAR(told[change].second - changed[change].second, 1, 1.5 / 30) << change;
+    }
+}
+
+// The city tells its idle time only while its camera draws.
+TEST_F(CameraTest, TheCityTellsItsIdleTimeOnlyWhileItsCameraDraws) {
+    EnterCity();
+    Camera& camera = *Controller().mainCamera();
+    camera.SetEnabled(false);
+    client.Frames(31);
+    EXPECT_FALSE(Heard("67("));
+    camera.SetEnabled(true);
+    client.Frames(31);
+    EXPECT_TRUE(Heard("67("));
+}
+
 // A glide that reaches the margin of a limit loses its speed across that limit and keeps the rest.
 TEST_F(CameraTest, AGlideIntoTheMarginOfALimitLosesItsSpeedAcrossItOnly) {
     EnterWorld({28, 0, -300});
@@ -1414,6 +1469,7 @@ TEST_F(CameraTest, AShakeEndsWhereTheCameraWasPutWhileItShook) {
     const Handle<Camera> stage = Gui::StageCamera::Main();
     ASSERT_TRUE(stage);
     client.Lua().DoString("Helper.UIShakeCamera()");
+    EXPECT_EQ(stage->Owner().GetComponent<ShakeCamera>()->shakeLevel, 1) << "the script's shake keeps the level";
     client.Frames(3);
     Screen::SetResolution(720, 1280);
     client.Frames(12);
