@@ -173,6 +173,18 @@ TEST_F(CreatorTest, AHiddenStepOfAPathKeepsItsSpritesUnseenWhateverTheirTint) {
     Frame();
     EXPECT_NEAR(ParticleOf(0).color.a, 0.5f, 0.01f) << "seen again, in its own tint";
     EXPECT_NEAR(ParticleOf(0).size.y, 0.8f, 1e-5f);
+
+    // Hidden, it keeps its direction and run, however it is turned, until the path shows it again.
+    const float run = hidden->StartLifetime();
+    const int direction = hidden->dircet;
+    sequence->now_anmiationType = SPRITE_ACTION_ENUM::UN_VISIBLE;
+    hidden->SetRotation({-1, 0, 0});
+    Frame();
+    EXPECT_EQ(hidden->dircet, direction);
+    EXPECT_EQ(hidden->StartLifetime(), run);
+    sequence->now_anmiationType = SPRITE_ACTION_ENUM::WALK;
+    Frame();
+    EXPECT_NE(hidden->dircet, direction);
 }
 
 TEST_F(CreatorTest, WalkersAtTheParkingPlaceAreNotDrawnNorInTheCrowdsBoundsUntilTheyLeaveIt) {

@@ -62,6 +62,10 @@ TEST(PathStore, ServesSamplesNodesAndSubPathsOfTheNodesAuthored) {
     for (const auto& [name, from, to] : {std::tuple{"line", 0, 1}, {"bend", 0, 3}, {"bend", 2, 1}, {"bend", -1, 1}})
         EXPECT_TRUE(paths.SubPathByNode(name, from, to, false).empty()) << name << " " << from << " " << to;
     EXPECT_TRUE(paths.SubPathByNode("nowhere", 0, 1, false).empty());
+    constexpr const char* kBeyond = "End Node is out of the Index,please check the path or Animation";
+    const int beyond = log.Count(kBeyond);
+    EXPECT_TRUE(paths.SubPathByNode("bend", 1, 4, true).empty());
+    EXPECT_EQ(log.Count(kBeyond), beyond + 1) << "an end beyond the nodes is logged";
     EXPECT_EQ(paths.GetNode("bend", 3), Vector3(0));
     EXPECT_EQ(log.Count("node Index is out of Array! Are you sure you wrote it correctly?"), 1);
     EXPECT_EQ(paths.GetNode("Nowhere", 0), Vector3(0));

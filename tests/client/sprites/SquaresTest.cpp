@@ -81,6 +81,32 @@ TEST_F(SquaresTest, AGroupIdlesAndCheersByTurnsEachForItsWholeTime) {
     EXPECT_EQ(changes, (std::vector{61, 92, 153, 184}));
 }
 
+// Each idle lasts a time drawn anew from the least to the greatest.
+TEST_F(SquaresTest, EachIdleLastsATimeDrawnBetweenItsLeastAndGreatest) {
+    const auto play = zone->AddComponent<SquareAIPlay>();
+    play->idleMinTime = 0.5f;
+    play->idleMaxTime = 1.5f;
+    play->cheerTime = 0.1f;
+    group->ShowSprite();
+    play->Play();
+    std::vector<int> idles;
+    int since = 0;
+    for (int frame = 0; frame < 900; ++frame) {
+        const SPRITE_ACTION_ENUM before = Actions().front();
+        client.Frames(1);
+        ++since;
+        if (Actions().front() == before) continue;
+        if (before == SPRITE_ACTION_ENUM::IDLE) idles.push_back(since);
+        since = 0;
+    }
+    ASSERT_GE(idles.size(), 10u);
+    for (const int frames : idles) {
+        EXPECT_GE(frames, 15);
+        EXPECT_LE(frames, 46);
+    }
+    EXPECT_GT(*std::ranges::max_element(idles), 30) << "not all as short as the least";
+}
+
 TEST_F(SquaresTest, AnIdleCycleWithoutAGroupToDriveDoesNothing) {
     const Testing::LogCapture log;
     const auto play = SceneObject::Create("lonely")->AddComponent<SquareAIPlay>();
