@@ -682,34 +682,28 @@ TEST_F(CameraTest, ABrakeBelowZeroIsRefusedAndAGlideStillComesToRest) {
     EXPECT_EQ(Rig().AutoScrollDamp(), 0);
 }
 
+// On the map and in the city the finger left after a pinch moves nothing: a drag takes again only once every finger has
+// lifted.
 TEST_F(CameraTest, TheFingerLeftAfterAPinchMovesNothing) {
-    EnterWorld();
-    Slide(At(0.4f, 0.5f), At(0.4f, 0.5f), 1);
-    Input::Inject::TouchDown(1, At(0.6f, 0.5f));
-    client.Frames(2);
-    Lift(1);
-    const Vector3 before = Node().Position();
-    Input::Inject::TouchMove(0, At(0.9f, 0.9f));
-    client.Frames(10);
-    EXPECT_EQ(Node().Position(), before);
-    EXPECT_EQ(client.TakeEvents(), "27() 28() 1()");
-}
-
-// In the city too the finger left after a pinch moves nothing: a drag takes again only once every finger has lifted.
-TEST_F(CameraTest, TheFingerLeftAfterAPinchInTheCityMovesNothingUntilItLifts) {
-    EnterCity();
-    Slide(At(0.4f, 0.5f), At(0.4f, 0.5f), 1);
-    Input::Inject::TouchDown(1, At(0.6f, 0.5f));
-    client.Frames(2);
-    Lift(1);
-    const Vector3 before = Node().Position();
-    Input::Inject::TouchMove(0, At(0.9f, 0.9f));
-    client.Frames(10);
-    EXPECT_EQ(Node().Position(), before);
-    Lift();
-    Slide(At(0.4f, 0.5f), At(0.6f, 0.5f), 10);
-    EXPECT_GT(glm::distance(Node().Position(), before), 1) << "the next drag moves the camera";
-    Lift();
+    for (const bool city : {false, true}) {
+        SCOPED_TRACE(city ? "city" : "map");
+        city ? EnterCity() : EnterWorld();
+        Slide(At(0.4f, 0.5f), At(0.4f, 0.5f), 1);
+        Input::Inject::TouchDown(1, At(0.6f, 0.5f));
+        client.Frames(2);
+        Lift(1);
+        const Vector3 before = Node().Position();
+        Input::Inject::TouchMove(0, At(0.9f, 0.9f));
+        client.Frames(10);
+        EXPECT_EQ(Node().Position(), before);
+        if (!city) {
+            EXPECT_EQ(client.TakeEvents(), "27() 28() 1()");
+        }
+        Lift();
+        Slide(At(0.4f, 0.5f), At(0.6f, 0.5f), 10);
+        EXPECT_GT(glm::distance(Node().Position(), before), 1) << "the next drag moves the camera";
+        Lift();
+    }
 }
 
 TEST_F(CameraTest, TheDragAfterAPinchWorksEvenWhenBothFingersLandedTogether) {
