@@ -480,8 +480,7 @@ TEST_F(CameraTest, AFrameLongerThanATenthMovesTheCameraAsATenthDoes) {
     EnterWorld();
     Slide(At(0.3f, 0.5f), At(0.5f, 0.5f), 3);
     Input::Inject::TouchUp(0);
-    client.Frames(1);
-    client.Frames(1);
+    client.Frames(2);
     ASSERT_TRUE(Rig().IsAutoScrolling());
     const Vector3 before = Node().Position();
     Time::SetScale(4);
