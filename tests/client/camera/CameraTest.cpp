@@ -1404,6 +1404,22 @@ TEST_F(CameraTest, AShakeLastsNineFramesAndRestoresThePose) {
     EXPECT_EQ(object->GetTransform().Position(), Vector3(0.1f, 0.2f, 0.3f));
 }
 
+// A shake runs while its length is beyond its clock: one of no length, or of a length that is no number, as a template
+// may give it, ends in its first frame and leaves the camera where it was.
+TEST_F(CameraTest, AShakeOfNoLengthOrOfOneThatIsNoNumberEndsAtOnce) {
+    for (const float length : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        const auto object = SceneObject::Create();
+        object->GetTransform().SetPosition({1, 2, 3});
+        const auto shake = ShakeCamera::Shake(*object);
+        shake->m_FduringTime = length;
+        shake->shakeLevel = 100;
+        client.Frames(1);
+        EXPECT_FALSE(shake->Enabled()) << length;
+        EXPECT_EQ(object->GetTransform().Position(), Vector3(1, 2, 3)) << length;
+        Destroy(object);
+    }
+}
+
 // Each frame's jolt is drawn on x and y from -2 up to just below the level, and the camera moves a twentieth of it: at
 // level -1 always -2, at the level a new shake has, one of -2, -1 and 0.
 TEST_F(CameraTest, AShakesJoltsReachFromMinusTwoToJustBelowItsLevel) {
