@@ -40,7 +40,8 @@ void ShakeCamera::OnUpdate() {
     if (!m_BisOnShake) return;
     FollowMoves();
     m_Time += kFrameStep;
-    if (m_Time >= m_FduringTime) return SetEnabled(false);
+    // Shakes only while the length is beyond the clock, so a length that is no number ends the shake at once.
+    if (!(m_FduringTime > m_Time)) return SetEnabled(false);
     const Vector3 jolt{Random::Range(kLowestJolt, shakeLevel), Random::Range(kLowestJolt, shakeLevel), 0};
     m_shakenPos = Math::Lerp(m_OldPos, m_OldPos + jolt, kReach);
     GetTransform().SetPosition(m_shakenPos);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -78,6 +79,8 @@ public:
     /// An object's own value holds over the global one.
     SoundResult SetParameter(std::string_view name, float value);
     SoundResult SetParameter(std::string_view name, float value, SoundObjectId object);
+    /// The global value last set, or none before one was.
+    std::optional<float> Parameter(std::string_view name) const;
     /// Plays the stingers that the sounds playing on an object have for it. Paused ones have none.
     SoundResult PostTrigger(std::string_view name, SoundObjectId object);
     /// Silences the buses that are marked as background music.

@@ -89,6 +89,12 @@ SoundResult SoundEngine::SetParameter(std::string_view name, float value) {
     return Success;
 }
 
+std::optional<float> SoundEngine::Parameter(std::string_view name) const {
+    if (!m_state) return std::nullopt;
+    const auto found = m_state->parameters.find(name);
+    return found != m_state->parameters.end() ? std::optional(found->second) : std::nullopt;
+}
+
 SoundResult SoundEngine::SetParameter(std::string_view name, float value, SoundObjectId object) {
     if (std::isnan(value)) return InvalidParameter;
     return ChangeObject(object, [&](SoundObject& target) { target.parameters[std::string(name)] = value; });

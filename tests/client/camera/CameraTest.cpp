@@ -1,10 +1,14 @@
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 
+#include "client/audio/AudioInitSettings.h"
+#include "client/audio/SoundHost.h"
 #include "client/camera/CamInfo.h"
 #include "client/camera/CameraController.h"
+#include "client/camera/CameraListenerPosition.h"
 #include "client/camera/MomentumSamples.h"
 #include "client/camera/RootTouchHelper.h"
 #include "client/camera/ShakeCamera.h"
@@ -20,12 +24,15 @@
 #include "client/platform/quality/ResolutionSetMode.h"
 #include "client/render/posteffects/CameraFilterBase.h"
 #include "client/world/WorldTool.h"
+#include "engine/base/File.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/display/StageCamera.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/sound/SoundBank.h"
+#include "engine/sound/SoundEngine.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
 #include "tests/support/client/TestClient.h"
@@ -397,6 +404,178 @@ TEST_F(CameraTest, ACameraPlacedWhileTheZoomIsToldStaysWhereItWasPut) {
     EXPECT_TRUE(Near(Node().Position(), jump.camPos, 0.01f)) << glm::distance(Node().Position(), jump.camPos);
 }
 
+// A turn of the wheel zooms the city by one whole step of 52 over 0.3 s, also when the frames don't divide the step's
+// time; a drag of the ground while the step runs stops it where it is. The range moves with the peak under the camera,
+// so the step shows in the zoom's progress through the range.
+TEST_F(CameraTest, TheCitysZoomStepIsWholeAtAnyFrameTimeAndADragStopsIt) {
+    for (const float scale : {1.0f, 2.1f}) {
+        EnterCity();
+        for (int i = 0; i < 4; ++i) Wheel(-1);
+        ASSERT_EQ(Rig().ZoomProgress(), 1);
+        Time::SetScale(scale);
+        Wheel(1);
+        Time::SetScale(1);
+        EXPECT_NEAR(Rig().ZoomProgress(), 1 - 52 / (Rig().CamZoomMax() - Rig().CamZoomMin()), 1e-4f) << scale;
+    }
+    EnterCity();
+    for (int i = 0; i < 4; ++i) Wheel(-1);
+    Input::Inject::MouseMove(At(0.5f, 0.5f));
+    Input::Inject::Wheel(1);
+    client.Frames(2);
+    Slide(At(0.5f, 0.5f), At(0.7f, 0.5f), 5);
+    const float stopped = Rig().ZoomProgress();
+    client.Frames(20);
+    Lift();
+    client.Frames(20);
+    EXPECT_LT(stopped, 0.99f);
+    EXPECT_GT(stopped, 0.7f);
+    EXPECT_NEAR(Rig().ZoomProgress(), stopped, 1e-4f);
+}
+
+// A zoom set beyond the range springs back over some frames, and tells nobody of a zoom as it does; not while a finger
+// holds the ground.
+TEST_F(CameraTest, AZoomBeyondTheRangeSpringsBackUntoldOnceNoFingerHoldsIt) {
+    EnterWorld();
+    Lifetime listening;
+    int told = 0;
+    Rig().OnCameraZoom.Add({&listening, [&](float) { ++told; }});
+    Rig().SetCamZoom(30);
+    client.Frames(1);
+    EXPECT_GT(Rig().CamZoom(), 14.5f) << "not at once";
+    client.Frames(20);
+    EXPECT_NEAR(Rig().CamZoom(), 14, 0.01);
+    EXPECT_EQ(told, 0);
+
+    // Under a finger the camera follows the drag alone, by its follow factor in a thirtieth down to the height where
+    // the drag holds it.
+    Slide(At(0.4f, 0.5f), At(0.6f, 0.5f), 5);
+    client.Frames(30);
+    const Vector3 held = Node().Position();
+    Rig().SetCamZoom(30);
+    const Vector3 out = Node().Position();
+    client.Frames(1);
+    EXPECT_NEAR(Node().Position().y, Math::Lerp(out.y, held.y, Rig().CamFollowFactor() / 30), 1e-3f);
+    Lift();
+}
+
+// A camera that looks level never meets the ground: its touch camera does nothing in that frame, nor tells of a move.
+TEST_F(CameraTest, ALevelCameraIsLeftAsItIsAndToldOfNoMove) {
+    EnterWorld();
+    Lifetime listening;
+    int moved = 0;
+    Rig().OnCamMoved.Add({&listening, [&] { ++moved; }});
+    client.Frames(1);
+    EXPECT_EQ(moved, 1);
+    Node().SetEulerAngles({0, 0, 0});
+    ASSERT_EQ(Node().EulerAngles().x, 0);
+    const Vector3 level = Node().Position();
+    Rig().SetCameraScrollVelocity({10, 0, 10});
+    client.Frames(5);
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(Node().Position(), level);
+}
+
+// A frame longer than a tenth of a second moves the camera as a tenth does, so a slow frame doesn't fling it far.
+TEST_F(CameraTest, AFrameLongerThanATenthMovesTheCameraAsATenthDoes) {
+    EnterWorld();
+    Slide(At(0.3f, 0.5f), At(0.5f, 0.5f), 3);
+    Input::Inject::TouchUp(0);
+    client.Frames(2);
+    ASSERT_TRUE(Rig().IsAutoScrolling());
+    const Vector3 before = Node().Position();
+    Time::SetScale(4);
+    client.Frames(1);
+    Time::SetScale(1);
+    const Vector3 velocity = Rig().CameraScrollVelocity();
+    EXPECT_GT(glm::length(velocity), 1);
+    EXPECT_TRUE(Near(Node().Position(), before - Vector3(velocity.x, 0, velocity.z) * 0.1f, 1e-3f))
+        << glm::distance(Node().Position(), before) << " " << glm::length(velocity);
+}
+
+// A glide brakes by the weight that the curve gives at one less its share of the greatest speed: at that speed the
+// whole brake of the map's 250 a second, and near none a small part of it, so that it still glides.
+TEST_F(CameraTest, AGlideBrakesByTheCurvesWeightAtOneLessItsShareOfTheGreatestSpeed) {
+    EnterWorld();
+    Slide(At(0.3f, 0.5f), At(0.5f, 0.5f), 3);
+    Lift();
+    ASSERT_TRUE(client.RunUntil([] { return !Rig().IsAutoScrolling(); }, 120));
+    client.Frames(20);
+    ASSERT_EQ(Rig().AutoScrollDamp(), 250);
+    Rig().SetCameraScrollVelocity({60, 0, 0});
+    client.Frames(1);
+    EXPECT_NEAR(glm::length(Rig().CameraScrollVelocity()), 60 - 250 / 30.0f, 0.01f);
+    Rig().SetCameraScrollVelocity({0.6f, 0, 0});
+    client.Frames(1);
+    EXPECT_GT(glm::length(Rig().CameraScrollVelocity()), 0.3f) << "a fiftieth of the brake or so";
+    EXPECT_LT(glm::length(Rig().CameraScrollVelocity()), 0.59f);
+}
+
+// The drag state is told a second after each change, each change in its turn: a drag begun, ended and begun again
+// within a second is told as begun, ended and begun.
+TEST_F(CameraTest, TheDragStateIsToldASecondAfterEachChangeEachInItsTurn) {
+    EnterWorld();
+    client.Frames(40);
+    Lifetime listening;
+    std::vector<std::pair<bool, double>> changed, told;
+    Pannix::TouchInputController& input = *Controller().InputController;
+    input.OnDragStart.Add({&listening, [&](Vector3, bool) { changed.emplace_back(true, Time::PreciseNow()); }});
+    input.OnDragStop.Add({&listening, [&](Vector3, Vector3) { changed.emplace_back(false, Time::PreciseNow()); }});
+    Rig().OnRefreshDragStateHandler.Add(
+        {&listening, [&](bool dragging) { told.emplace_back(dragging, Time::PreciseNow()); }});
+    Slide(At(0.3f, 0.5f), At(0.5f, 0.5f), 3);
+    Lift();
+    Slide(At(0.3f, 0.5f), At(0.5f, 0.5f), 3);
+    Lift();
+    client.Frames(45);
+    ASSERT_EQ(changed.size(), 4u);
+    ASSERT_EQ(told.size(), 4u);
+    for (size_t change = 0; change < 4; ++change) {
+        EXPECT_EQ(told[change].first, changed[change].first) << change;
+        EXPECT_NEAR(told[change].second - changed[change].second, 1, 1.5 / 30) << change;
+    }
+}
+
+// The city tells its idle time only while its camera draws.
+TEST_F(CameraTest, TheCityTellsItsIdleTimeOnlyWhileItsCameraDraws) {
+    EnterCity();
+    Camera& camera = *Controller().mainCamera();
+    camera.SetEnabled(false);
+    client.Frames(31);
+    EXPECT_FALSE(Heard("67("));
+    camera.SetEnabled(true);
+    client.Frames(31);
+    EXPECT_TRUE(Heard("67("));
+}
+
+// A glide that reaches the margin of a limit loses its speed across that limit and keeps the rest.
+TEST_F(CameraTest, AGlideIntoTheMarginOfALimitLosesItsSpeedAcrossItOnly) {
+    EnterWorld({28, 0, -300});
+    Rig().SetCamFollowFactor(30);
+    Slide(At(0.02f, 0.5f), At(0.98f, 0.8f), 1);
+    Input::Inject::TouchUp(0);
+    client.Frames(2);
+    const Vector3 flung = Rig().CameraScrollVelocity();
+    ASSERT_GT(std::abs(flung.x), 10);
+    ASSERT_GT(std::abs(flung.z), 10);
+    ASSERT_TRUE(
+        client.RunUntil([&] { return Node().Position().x < Rig().CamPosMin().x + Rig().CamOverdragMargin(); }, 60));
+    client.Frames(1);
+    EXPECT_EQ(Rig().CameraScrollVelocity().x, 0);
+    EXPECT_NE(Rig().CameraScrollVelocity().z, 0);
+}
+
+// In the city a camera put beyond its limits is pulled back by the spring, not set inside them at once.
+TEST_F(CameraTest, TheCitysCameraBeyondItsLimitsSpringsBack) {
+    EnterCity();
+    const float margin = Rig().CamOverdragMargin(), beyond = Rig().CamPosMax().x + 20;
+    Node().SetPosition({beyond, Node().Position().y, Node().Position().z});
+    client.Frames(1);
+    EXPECT_GT(Node().Position().x, Rig().CamPosMax().x + 10) << "about a third of the way back in a thirtieth";
+    EXPECT_LT(Node().Position().x, beyond - 5);
+    client.Frames(60);
+    EXPECT_NEAR(Node().Position().x, Rig().CamPosMax().x - margin, 0.05f);
+}
+
 // A zoom, a zoom limit or a move that a script works out as NaN or infinity is refused: taken, it would put the
 // camera nowhere for good, since every later step reckons from where it stands.
 TEST_F(CameraTest, AZoomThatIsNoNumberLeavesTheCameraWhereItWas) {
@@ -502,17 +681,28 @@ TEST_F(CameraTest, ABrakeBelowZeroIsRefusedAndAGlideStillComesToRest) {
     EXPECT_EQ(Rig().AutoScrollDamp(), 0);
 }
 
+// On the map and in the city the finger left after a pinch moves nothing: a drag takes again only once every finger has
+// lifted.
 TEST_F(CameraTest, TheFingerLeftAfterAPinchMovesNothing) {
-    EnterWorld();
-    Slide(At(0.4f, 0.5f), At(0.4f, 0.5f), 1);
-    Input::Inject::TouchDown(1, At(0.6f, 0.5f));
-    client.Frames(2);
-    Lift(1);
-    const Vector3 before = Node().Position();
-    Input::Inject::TouchMove(0, At(0.9f, 0.9f));
-    client.Frames(10);
-    EXPECT_EQ(Node().Position(), before);
-    EXPECT_EQ(client.TakeEvents(), "27() 28() 1()");
+    for (const bool city : {false, true}) {
+        SCOPED_TRACE(city ? "city" : "map");
+        city ? EnterCity() : EnterWorld();
+        Slide(At(0.4f, 0.5f), At(0.4f, 0.5f), 1);
+        Input::Inject::TouchDown(1, At(0.6f, 0.5f));
+        client.Frames(2);
+        Lift(1);
+        const Vector3 before = Node().Position();
+        Input::Inject::TouchMove(0, At(0.9f, 0.9f));
+        client.Frames(10);
+        EXPECT_EQ(Node().Position(), before);
+        if (!city) {
+            EXPECT_EQ(client.TakeEvents(), "27() 28() 1()");
+        }
+        Lift();
+        Slide(At(0.4f, 0.5f), At(0.6f, 0.5f), 10);
+        EXPECT_GT(glm::distance(Node().Position(), before), 1) << "the next drag moves the camera";
+        Lift();
+    }
 }
 
 TEST_F(CameraTest, TheDragAfterAPinchWorksEvenWhenBothFingersLandedTogether) {
@@ -837,6 +1027,7 @@ TEST_F(CameraTest, AFlingUnderWayWhenTouchGoesOffIsOverWhenItComesBack) {
     Slide(At(0.3f, 0.5f), At(0.7f, 0.5f), 2);
     Input::Inject::TouchUp(0);
     client.Frames(2);
+    client.Frames(1);
     ASSERT_TRUE(Rig().IsAutoScrolling());
     Controller().SetTouchCameraEnabled(false);
     Node().SetPosition({300, Node().Position().y, -300});
@@ -910,6 +1101,36 @@ TEST_F(CameraTest, LocksSwallowTouchesUntilAClickAfterTheirTime) {
         EXPECT_EQ(Gui::Root::Instance().Touchable(), touchableAfter);
         EXPECT_FALSE(Heard("15()"));
     }
+}
+
+// Of two locks the one that runs longest decides: a click before its time does nothing, one after it lets both go; and
+// once it is released, the other decides alone. A lock released that was never taken leaves the root as it was.
+TEST_F(CameraTest, TheLockThatRunsLongestDecidesWhenAClickLetsThemGo) {
+    EnterWorld();
+    const auto clickAt = [&](double start, double seconds) {
+        while (Time::Real() < start + seconds) client.Frames(1);
+        Slide(At(0.5f, 0.5f), {}, 0);
+        Lift();
+        return Gui::Root::Instance().Touchable();
+    };
+    double start = Time::Real();
+    RootTouchHelper::SetRootTouchable("A", false, 5);
+    RootTouchHelper::SetRootTouchable("B", false, 2);
+    EXPECT_FALSE(clickAt(start, 3));
+    EXPECT_FALSE(clickAt(start, 4.8));
+    EXPECT_TRUE(clickAt(start, 5.1));
+
+    start = Time::Real();
+    RootTouchHelper::SetRootTouchable("A", false, 5);
+    RootTouchHelper::SetRootTouchable("B", false, 2);
+    RootTouchHelper::SetRootTouchable("A", true, 0);
+    EXPECT_FALSE(Gui::Root::Instance().Touchable());
+    EXPECT_TRUE(clickAt(start, 2.5)) << "B alone decides";
+
+    Gui::Root::Instance().SetTouchable(false);
+    RootTouchHelper::SetRootTouchable("Never", true, 0);
+    EXPECT_FALSE(Gui::Root::Instance().Touchable());
+    Gui::Root::Instance().SetTouchable(true);
 }
 
 TEST_F(CameraTest, ALockThatTheLastGameHeldEndsWithTheReturnToLogin) {
@@ -1183,6 +1404,73 @@ TEST_F(CameraTest, AShakeLastsNineFramesAndRestoresThePose) {
     EXPECT_EQ(object->GetTransform().Position(), Vector3(0.1f, 0.2f, 0.3f));
 }
 
+// A shake runs while its length is beyond its clock: one of no length, or of a length that is no number, as a template
+// may give it, ends in its first frame and leaves the camera where it was.
+TEST_F(CameraTest, AShakeOfNoLengthOrOfOneThatIsNoNumberEndsAtOnce) {
+    for (const float length : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        const auto object = SceneObject::Create();
+        object->GetTransform().SetPosition({1, 2, 3});
+        const auto shake = ShakeCamera::Shake(*object);
+        shake->m_FduringTime = length;
+        shake->shakeLevel = 100;
+        client.Frames(1);
+        EXPECT_FALSE(shake->Enabled()) << length;
+        EXPECT_EQ(object->GetTransform().Position(), Vector3(1, 2, 3)) << length;
+        Destroy(object);
+    }
+}
+
+// Each frame's jolt is drawn on x and y from -2 up to just below the level, and the camera moves a twentieth of it: at
+// level -1 always -2, at the level a new shake has, one of -2, -1 and 0.
+TEST_F(CameraTest, AShakesJoltsReachFromMinusTwoToJustBelowItsLevel) {
+    const Vector3 rest(1, 2, 3);
+    for (const auto& [level, jolts] : {std::pair{-1, std::set<float>{-2}}, std::pair{1, std::set<float>{-2, -1, 0}}}) {
+        std::set<float> drawn;
+        for (int shake = 0; shake < 20; ++shake) {
+            const auto object = SceneObject::Create();
+            object->GetTransform().SetPosition(rest);
+            ShakeCamera::Shake(*object)->shakeLevel = level;
+            for (int frame = 0; frame < 9; ++frame) {
+                client.Frames(1);
+                const Vector3 jolt = (object->GetTransform().Position() - rest) / ShakeCamera::kReach;
+                EXPECT_EQ(jolt.z, 0);
+                for (const float axis : {jolt.x, jolt.y}) {
+                    EXPECT_NEAR(axis, std::round(axis), 1e-3f) << level;
+                    drawn.insert(std::round(axis));
+                }
+            }
+            Destroy(object);
+        }
+        EXPECT_EQ(drawn, jolts) << level;
+        EXPECT_EQ(ShakeCamera::kReach, 0.05f);
+    }
+}
+
+// The listener tells the sound engine how far the camera is, less 43 and by nine tenths, at most 100 and with no least,
+// while it is open and once the distance has changed by more than a hundredth.
+TEST_F(CameraTest, TheListenerTellsTheCamerasDistanceWhileOpenOnceItHasChanged) {
+    for (const char* bank : {"Init", "Setting", "Login"})
+        File::Write(client.Package() / "assets/Patches" / (std::string(bank) + ".bnk"), SoundBank().Write());
+    Melvane::AudioInitSettings::Instance()->Initialize();
+    EnterWorld();
+    Controller().SetTouchCameraEnabled(false);
+    const auto ear = SceneObject::Create("Ear")->AddComponent<CameraListenerPosition>();
+    const auto heard = [&](float distance) {
+        const Transform& camera = Controller().mainCamera()->GetTransform();
+        ear->GetTransform().SetPosition(camera.Position() + Vector3(0, 0, distance));
+        client.Frames(2);
+        return Melvane::Sound().Parameter("CameraDistance");
+    };
+    EXPECT_EQ(heard(50), std::nullopt) << "closed";
+    ear->SetIsOpen(true);
+    const std::pair<float, float> cases[] = {{50, 6.3f},   {50.005f, 6.3f}, {50.05f, 6.345f},
+                                             {10, -29.7f}, {200, 100},      {43, 0}};
+    for (const auto& [distance, value] : cases) EXPECT_NEAR(heard(distance).value_or(NAN), value, 1e-3f) << distance;
+    ear->SetIsOpen(false);
+    EXPECT_NEAR(heard(60).value_or(NAN), 0, 1e-3f) << "closed again";
+    Controller().SetTouchCameraEnabled(true);
+}
+
 // The interface's shake, as the scripts start it, while the screen turns: the stage camera takes its place for the new
 // screen meanwhile, and the shake ends there instead of putting the interface back where the old screen had it.
 // Another shaken camera that something else moves meanwhile ends where that put it too.
@@ -1190,6 +1478,7 @@ TEST_F(CameraTest, AShakeEndsWhereTheCameraWasPutWhileItShook) {
     const Handle<Camera> stage = Gui::StageCamera::Main();
     ASSERT_TRUE(stage);
     client.Lua().DoString("Helper.UIShakeCamera()");
+    EXPECT_EQ(stage->Owner().GetComponent<ShakeCamera>()->shakeLevel, 1) << "the script's shake keeps the level";
     client.Frames(3);
     Screen::SetResolution(720, 1280);
     client.Frames(12);

@@ -600,10 +600,16 @@ TEST_F(BattleGroundTest, TheCamerasCloseUpShakeAndReportToTheScripts) {
     EXPECT_FALSE(shot->Enabled());
     EXPECT_EQ(shot->Owner().GetComponent<BattleLightControl>()->battleLightControl, 0);
 
+    // A skill shakes both cameras at level 6, any other blow at 3.
+    const auto levels = [&] {
+        return std::pair(LuaHelper::BattleCamera()->Owner().GetComponent<ShakeCamera>()->shakeLevel,
+                         shot->Owner().GetComponent<ShakeCamera>()->shakeLevel);
+    };
     LuaHelper::BattleShakeCamera(true);
+    EXPECT_EQ(levels(), std::pair(6, 6));
     LuaHelper::BattleShakeCamera(false);
     EXPECT_EQ(shot->Owner().GetComponents<ShakeCamera>().size(), 1u);
-    EXPECT_EQ(shot->Owner().GetComponent<ShakeCamera>()->shakeLevel, LuaHelper::kShakeLevel);
+    EXPECT_EQ(levels(), std::pair(3, 3));
 
     LuaHelper::BattleRegisterEvent();
     LuaHelper::BattleRegisterEvent();

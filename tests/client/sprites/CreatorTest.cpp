@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "client/resources/manager/ResourceItem.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "client/sprites/crowd/AnimSpriteCreator.h"
+#include "client/sprites/crowd/SpriteFrameController.h"
 #include "client/sprites/crowd/SpriteHelpers.h"
 #include "client/sprites/paths/PathAnimSequence.h"
 #include "engine/base/Time.h"
@@ -9,6 +12,7 @@
 #include "engine/motion/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/resources/ServedResources.h"
 
 namespace {
 
@@ -169,6 +173,18 @@ TEST_F(CreatorTest, AHiddenStepOfAPathKeepsItsSpritesUnseenWhateverTheirTint) {
     Frame();
     EXPECT_NEAR(ParticleOf(0).color.a, 0.5f, 0.01f) << "seen again, in its own tint";
     EXPECT_NEAR(ParticleOf(0).size.y, 0.8f, 1e-5f);
+
+    // Hidden, it keeps its direction and run, however it is turned, until the path shows it again.
+    const float run = hidden->StartLifetime();
+    const int direction = hidden->dircet;
+    sequence->now_anmiationType = SPRITE_ACTION_ENUM::UN_VISIBLE;
+    hidden->SetRotation({-1, 0, 0});
+    Frame();
+    EXPECT_EQ(hidden->dircet, direction);
+    EXPECT_EQ(hidden->StartLifetime(), run);
+    sequence->now_anmiationType = SPRITE_ACTION_ENUM::WALK;
+    Frame();
+    EXPECT_NE(hidden->dircet, direction);
 }
 
 TEST_F(CreatorTest, WalkersAtTheParkingPlaceAreNotDrawnNorInTheCrowdsBoundsUntilTheyLeaveIt) {
@@ -389,6 +405,83 @@ TEST_F(CreatorTest, AFramesNameIsReadFromTheRightAndAFamilyOfNoNameIsTheAtlass) 
     EXPECT_EQ(ParticleOf(0).startLifetime, 100) << "a misnamed run keeps its share of the lifetime";
 }
 
+// Five pictures serve eight directions: the three to the left show a picture of the right mirrored. A sprite that turns
+// keeps its phase in the new run. Picture n has n frames here, so each run tells itself by its length.
+TEST_F(CreatorTest, EachDirectionShowsItsPictureAndThoseToTheLeftAreMirrored) {
+    Make(Runs({{"Walk-1-", 1}, {"Walk-2-", 2}, {"Walk-3-", 3}, {"Walk-4-", 4}, {"Walk-5-", 5}, {"Idle-5-", 8}}));
+    const auto sprite = creator->AddParticleFromUnitPars("CitySquare");
+    const int family = creator->GetSpriteHashCode("CitySquare").value();
+    const GroundSupport ground;
+    const struct {
+        int direction, picture;
+        bool mirrored;
+    } cases[] = {{0, 0, false}, {1, 1, false}, {2, 0, true},  {3, 4, true},
+                 {4, 3, true},  {5, 2, false}, {6, 3, false}, {7, 4, false}};
+    for (const auto& [direction, picture, mirrored] : cases) {
+        sprite->SetRotation(ground.GetDirection(direction));
+        Frame();
+        const AnimInfoData run = creator->GetAnimInfoData(family, SPRITE_ACTION_ENUM::WALK, picture);
+        EXPECT_NEAR(sprite->StartLifetime(), run.duration + (ParticleOf(0).startLifetime - run.labelLifeTime), 1e-4f)
+            << direction;
+        EXPECT_EQ(ParticleOf(0).size.x < 0, mirrored) << direction;
+    }
+
+    // Idle to the right for five frames, then to the left: the same picture mirrored, five frames on and one more.
+    const auto turner = creator->AddParticleFromUnitPars("CitySquare");
+    turner->SetAction(SPRITE_ACTION_ENUM::IDLE);
+    turner->SetRotation(ground.GetDirection(7));
+    for (int frame = 0; frame < 5; ++frame) Frame();
+    EXPECT_NEAR(turner->AnimationPhase(), 5 * kStep * 100, 1e-3f);
+    turner->SetRotation(ground.GetDirection(3));
+    Frame();
+    EXPECT_NEAR(turner->AnimationPhase(), 6 * kStep * 100, 1e-3f);
+    EXPECT_LT(ParticleOf(1).size.x, 0);
+}
+
+// The sprites are drawn at the width of the atlas's first frame, whatever the width of the others.
+TEST_F(CreatorTest, SpritesAreDrawnAtTheWidthOfTheAtlassFirstFrame) {
+    MakeWithoutAtlas("Wide");
+    SpriteResourceManager::Sprites frames;
+    for (const float width : {20.0f, 64.0f, 64.0f}) {
+        frames.push_back(std::make_shared<Sprite>(nullptr, Rect{0, 0, width, 32}, Vector2(0.5f), 32));
+        frames.back()->SetName("Walk-1-" + std::to_string(frames.size()));
+    }
+    const float first = frames.front()->LocalRect().width;
+    creator->Atlases().OnSpritesLoadFinished(std::move(frames), "Wide");
+    const auto sprite = creator->AddParticleFromUnitPars("Wide");
+    sprite->SetRotation({1, 0, 0});
+    Frame();
+    EXPECT_NEAR(ParticleOf(0).size.y, sprite->SpriteSize() * first, 1e-5f);
+}
+
+// A straight move begun with the flag for a frame of its own starts at a phase drawn within the family's first walking
+// picture, and at 0 for a family that doesn't walk.
+TEST_F(CreatorTest, AMoveOnADifferentFrameStartsWithinTheFirstWalkingPicture) {
+    Make(Runs({{"Walk-1-", 4}, {"Walk-2-", 8}, {"still-Idle-1-", 4}}));
+    AnimSprites walkers = creator->AddParticleFromUnitPars(50, "CitySquare");
+    const int family = creator->GetSpriteHashCode("CitySquare").value();
+    const float walk = creator->GetAnimInfoData(family, SPRITE_ACTION_ENUM::WALK, 0).duration;
+    float latest = 0;
+    for (const auto& walker : walkers) {
+        walker->PlayAnimation(SpriteMoveAction({0, 0, 0}, {1, 0, 0}, 1), true);
+        EXPECT_GE(walker->AnimationPhase(), 0);
+        EXPECT_LE(walker->AnimationPhase(), walk);
+        latest = std::max(latest, walker->AnimationPhase());
+    }
+    EXPECT_GT(latest, walk / 2);
+    const auto still = creator->AddParticleFromUnitPars("still");
+    still->PlayAnimation(SpriteMoveAction({0, 0, 0}, {1, 0, 0}, 1), true);
+    EXPECT_EQ(still->AnimationPhase(), 0);
+}
+
+TEST(SpriteFrameController, ReadsTheFiveActionsByNameAndWalksForAnyOther) {
+    using enum SPRITE_ACTION_ENUM;
+    const std::pair<const char*, SPRITE_ACTION_ENUM> cases[] = {{"Walk", WALK},   {"Attack", ATTACK}, {"Idle", IDLE},
+                                                                {"Cheer", CHEER}, {"Dead", DEAD},     {"Run", WALK},
+                                                                {"dead", WALK},   {"", WALK}};
+    for (const auto& [name, action] : cases) EXPECT_EQ(SpriteFrameController::ParseAnimationName(name), action) << name;
+}
+
 TEST(SpriteResourceManager, KeepsAFewAtlasesAndLetsGoOfTheMostUsedOfThoseNobodyDraws) {
     SpriteResourceManager cache;
     const auto arrive = [&](const std::string& atlas) {
@@ -411,6 +504,41 @@ TEST(SpriteResourceManager, KeepsAFewAtlasesAndLetsGoOfTheMostUsedOfThoseNobodyD
     EXPECT_FALSE(cache.IsCached("b")) << "let go of as soon as five are kept";
     EXPECT_TRUE(cache.IsCached("a"));
     EXPECT_THROW(cache.OnSpritesLoadFinished({}, "f"), std::runtime_error);
+}
+
+// Of those equally used, the first that nobody draws goes; when none was ever used, the first of all.
+TEST(SpriteResourceManager, OfAtlasesUsedAlikeTheFirstThatNobodyDrawsGoes) {
+    for (const int uses : {9, 0}) {
+        SpriteResourceManager cache;
+        for (const char* atlas : {"a", "b", "c", "d"}) {
+            cache.OnSpritesLoadFinished({std::make_shared<Sprite>(nullptr, Rect{0, 0, 1, 1}, Vector2(0.5f), 1)}, atlas);
+        }
+        cache.SetSpritesUseTag("a", uses / 3);
+        for (const char* atlas : {"c", "b", "d"}) cache.SetSpritesUseTag(atlas, uses);
+        for (const char* atlas : {"a", "c", "b", "d"}) cache.SetSpritesNotUseTag(atlas);
+        cache.RemoveUnloadAltas();
+        EXPECT_FALSE(cache.IsCached(uses ? "c" : "a")) << uses;
+        EXPECT_EQ(cache.IsCached("b") + cache.IsCached("c") + cache.IsCached("d") + cache.IsCached("a"), 3) << uses;
+    }
+}
+
+// An atlas let go of is unloaded with its bundle at once.
+TEST(SpriteResourceManager, AnAtlasLetGoOfUnloadsItsBundle) {
+    Testing::TestClient client;
+    client.Boot();
+    Testing::ServedResources served;
+    client.EnterGame();
+    using Hzn::Framework::Managers::ResourceMgr;
+    const auto loaded = [] {
+        const auto item = ResourceMgr::Instance()->GetResItemByBundleName(nullptr, "frameanimation/cityrole");
+        return item && item->IsLoaded();
+    };
+    SpriteResourceManager cache;
+    ASSERT_FALSE(cache.GetSprites("CityRole").empty());
+    ASSERT_TRUE(loaded());
+    cache.UnloadAltas("CityRole");
+    EXPECT_FALSE(cache.IsCached("CityRole"));
+    EXPECT_FALSE(loaded());
 }
 
 }  // namespace

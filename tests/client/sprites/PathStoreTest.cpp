@@ -33,11 +33,18 @@ TEST(PathStore, ServesSamplesNodesAndSubPathsOfTheNodesAuthored) {
     EXPECT_NEAR(glm::distance(bend[100], Vector3(10, 0, 0)), 0, 1e-4f);
     EXPECT_NEAR(glm::distance(bend[200], Vector3(10, 0, 10)), 0, 1e-4f);
     EXPECT_EQ(paths.GetPath("line").size(), 3u);
-    // A loop, whose last node is its first, runs on through the joint in the direction it set out in.
-    const KitLitePathManager loop({MakePath("loop", {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 0}})});
-    const auto ring = loop.GetPath("loop");
-    ASSERT_EQ(ring.size(), 301u);
-    EXPECT_GT(glm::dot(Math::Normalize(ring[1] - ring[0]), Math::Normalize(ring[300] - ring[299])), 0.99f);
+    // An open spline bends at each end about a point as far beyond the end node as the node next to it lies on the
+    // other side: halfway along the first and the last segment it stands where those points put it.
+    EXPECT_NEAR(glm::distance(bend[50], Vector3(5.625f, 0, -0.625f)), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(bend[150], Vector3(10.625f, 0, 4.375f)), 0, 1e-4f);
+    // A loop, whose last node is its first or within a hundred-thousandth of it, runs on through the joint in the
+    // direction it set out in.
+    for (const Vector3 end : {Vector3(0), Vector3(4e-6f, 0, 0)}) {
+        const KitLitePathManager loop({MakePath("loop", {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, end})});
+        const auto ring = loop.GetPath("loop");
+        ASSERT_EQ(ring.size(), 301u);
+        EXPECT_GT(glm::dot(Math::Normalize(ring[1] - ring[0]), Math::Normalize(ring[300] - ring[299])), 0.99f) << end.x;
+    }
 
     const PathPoints one = paths.SubPathByNode("bend", 1, 1, false);
     ASSERT_EQ(one.size(), 1u);
@@ -55,6 +62,10 @@ TEST(PathStore, ServesSamplesNodesAndSubPathsOfTheNodesAuthored) {
     for (const auto& [name, from, to] : {std::tuple{"line", 0, 1}, {"bend", 0, 3}, {"bend", 2, 1}, {"bend", -1, 1}})
         EXPECT_TRUE(paths.SubPathByNode(name, from, to, false).empty()) << name << " " << from << " " << to;
     EXPECT_TRUE(paths.SubPathByNode("nowhere", 0, 1, false).empty());
+    constexpr const char* kBeyond = "End Node is out of the Index,please check the path or Animation";
+    const int beyond = log.Count(kBeyond);
+    EXPECT_TRUE(paths.SubPathByNode("bend", 1, 4, true).empty());
+    EXPECT_EQ(log.Count(kBeyond), beyond + 1) << "an end beyond the nodes is logged";
     EXPECT_EQ(paths.GetNode("bend", 3), Vector3(0));
     EXPECT_EQ(log.Count("node Index is out of Array! Are you sure you wrote it correctly?"), 1);
     EXPECT_EQ(paths.GetNode("Nowhere", 0), Vector3(0));

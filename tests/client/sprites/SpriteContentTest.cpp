@@ -45,13 +45,20 @@ protected:
 
     static constexpr const char* kPaths = "assets/resourcesassets/prefabs/character/2danimation/path.prefab";
 
-    /// One path, "lane", 3 m along x.
+    /// One path, "lane", 3 m along x; and "inner" on a child object, which is not the store's.
     static Engine::BundleWriter PathsTemplate(const std::string& path) {
         using Engine::Value;
-        const Value lane = Value::Record{
-            {"m_pathName", "lane"}, {"m_nodes", Value::List{Value::List{0.0, 0.0, 0.0}, Value::List{3.0, 0.0, 0.0}}}};
+        const auto line = [](const char* name) {
+            return Value::Record{{"m_pathName", name},
+                                 {"m_nodes", Value::List{Value::List{0.0, 0.0, 0.0}, Value::List{3.0, 0.0, 0.0}}}};
+        };
+        const Value inner =
+            Value::Record{{"name", "Inner"}, {"components", Value::Record{{"KitLitePath", line("inner")}}}};
         Engine::AssetWriter stored;
-        Value(Value::Record{{"name", "Paths"}, {"components", Value::Record{{"KitLitePath", lane}}}}).Write(stored);
+        Value(Value::Record{{"name", "Paths"},
+                            {"components", Value::Record{{"KitLitePath", line("lane")}}},
+                            {"children", Value::List{inner}}})
+            .Write(stored);
         return Engine::BundleWriter().Add(path, Engine::ObjectTemplate::kKind, stored);
     }
 
@@ -147,6 +154,18 @@ TEST_F(SpriteContentTest, PathsDisposedOfBeforeTheirTemplateCameLeaveNoneOfItInT
     client.Frames(3);
     EXPECT_FALSE(disposed->KitLitePathRoot);
     EXPECT_EQ(parent->GetTransform().ChildCount(), 1) << "only the kept paths' root";
+}
+
+// The template's instance goes under the parent given, named as the store's root, and only the paths on its own object
+// are the store's.
+TEST_F(SpriteContentTest, TheStoreTakesThePathsOnItsTemplatesOwnObjectUnderTheParentGiven) {
+    const auto parent = Engine::SceneObject::Create("City");
+    const auto paths = std::make_shared<KitLitePathManager>(parent->GetTransform(), 0);
+    ASSERT_TRUE(Until([&] { return static_cast<bool>(paths->KitLitePathRoot); }));
+    EXPECT_EQ(paths->KitLitePathRoot->Name(), "KitLitePathRoot");
+    EXPECT_EQ(paths->KitLitePathRoot->GetTransform().Parent().Get(), &parent->GetTransform());
+    EXPECT_FALSE(paths->GetPath("lane").empty());
+    EXPECT_TRUE(paths->GetPath("inner").empty());
 }
 
 // A walk set out while the path store is still loading, as the city's walkers may be, sets out once it has come.

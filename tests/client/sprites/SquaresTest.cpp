@@ -81,6 +81,32 @@ TEST_F(SquaresTest, AGroupIdlesAndCheersByTurnsEachForItsWholeTime) {
     EXPECT_EQ(changes, (std::vector{61, 92, 153, 184}));
 }
 
+// Each idle lasts a time drawn anew from the least to the greatest.
+TEST_F(SquaresTest, EachIdleLastsATimeDrawnBetweenItsLeastAndGreatest) {
+    const auto play = zone->AddComponent<SquareAIPlay>();
+    play->idleMinTime = 0.5f;
+    play->idleMaxTime = 1.5f;
+    play->cheerTime = 0.1f;
+    group->ShowSprite();
+    play->Play();
+    std::vector<int> idles;
+    int since = 0;
+    for (int frame = 0; frame < 900; ++frame) {
+        const SPRITE_ACTION_ENUM before = Actions().front();
+        client.Frames(1);
+        ++since;
+        if (Actions().front() == before) continue;
+        if (before == SPRITE_ACTION_ENUM::IDLE) idles.push_back(since);
+        since = 0;
+    }
+    ASSERT_GE(idles.size(), 10u);
+    for (const int frames : idles) {
+        EXPECT_GE(frames, 15);
+        EXPECT_LE(frames, 46);
+    }
+    EXPECT_GT(*std::ranges::max_element(idles), 30) << "not all as short as the least";
+}
+
 TEST_F(SquaresTest, AnIdleCycleWithoutAGroupToDriveDoesNothing) {
     const Testing::LogCapture log;
     const auto play = SceneObject::Create("lonely")->AddComponent<SquareAIPlay>();
@@ -113,6 +139,42 @@ TEST_F(SquaresTest, ASquaresSoldierStandsAtItsPlaceOnTheTurnedGroundInTheNearest
     expect(*ground->sprite_list[1], "archer4", {1 + 10 * 0.22f, 2 - 10 * 0.17f});
     expect(*ground->sprite_list[2], "rider1", {0, 0});
     EXPECT_NEAR(ground->sprite_list[0]->Position().x, 95.593f, 1e-3f);
+}
+
+// A report rebuilds every square, and only when it differs from the last in a formation or a level. A position that is
+// neither full (0) nor half (1) stands empty. Each soldier idles at half speed, facing left-down.
+TEST_F(SquaresTest, AReportRebuildsAllTheSquaresOnlyWhenItChanges) {
+    const auto ground = SceneObject::Create("SquareData")->AddComponent<SquareConfig>();
+    Data::scene_square_config layout;
+    layout.squareLocations = {{0, 0}, {1, 0}, {2, 0}};
+    layout.squareFullSoliderConfigs = {{{0, 0}}, {}, {}, {}};
+    layout.squareHalfSoliderConfigs = {{}, {{0, 0}}, {}, {}};
+    ground->Init(manager, manager->CreateSpriteCreator("CitySquare", "QuareSoliders"), layout);
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (const auto& soldier : ground->sprite_list) shown.push_back(soldier->SpriteName());
+        return shown;
+    };
+    ground->UpdateSquare({0, 1, 2}, {1, 1, 1});
+    EXPECT_EQ(names(), (std::vector<std::string>{"saber1", "rider1"}));
+    for (const auto& soldier : ground->sprite_list) {
+        EXPECT_EQ(soldier->Speed(), 0.5f);
+        EXPECT_EQ(soldier->Rotation(), manager->GetRotation(DIRCTION_INDEX_ENUM::LEFT_DOWN));
+    }
+    // A mark on a soldier of the half square, which only a rebuild takes off.
+    ground->sprite_list[1]->SetAction(SPRITE_ACTION_ENUM::CHEER);
+    ground->UpdateSquare({0, 1, 2}, {1, 1, 1});
+    EXPECT_EQ(ground->sprite_list[1]->Action(), SPRITE_ACTION_ENUM::CHEER) << "the same report again";
+    ground->UpdateSquare({0, 1, 2}, {2, 1, 1});
+    EXPECT_EQ(names(), (std::vector<std::string>{"saber2", "rider1"}));
+    EXPECT_EQ(ground->sprite_list[1]->Action(), SPRITE_ACTION_ENUM::IDLE) << "another level rebuilds every square";
+    // A shorter report, though it begins as the last did, leaves the positions beyond it empty.
+    ground->UpdateSquare({0}, {2});
+    EXPECT_EQ(names(), std::vector<std::string>{"saber2"});
+
+    // As the layout is tried out: every position full, at level 3.
+    ground->UpdateSquare();
+    EXPECT_EQ(names(), std::vector<std::string>(3, "saber3"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/sprites/crowd/AnimSpriteCreator.h"
+#include "client/sprites/crowd/SpriteHelpers.h"
 #include "client/sprites/groups/SpriteWholeItem.h"
 #include "client/sprites/paths/PathAnimSequence.h"
 #include "engine/scene/SceneObject.h"
@@ -60,13 +61,20 @@ TEST_F(TimelineColumnTest, MarchesOnItsFirstFrameAndDiesOrCheersWhereItStands) {
         column->GetComponent<SpriteParticleSystemManager>()->GetSpriteCreatorByName("TimeLineSoliders");
     ASSERT_TRUE(creator);
     EXPECT_EQ(creator->ParticleCount(), 10);
+    EXPECT_EQ(creator->AltasName(), "CityRole");
+    EXPECT_EQ(column->GetComponent<SpriteParticleSystemManager>()->GetRotation(DIRCTION_INDEX_ENUM::DOWN),
+              MainCitySpriteHelper().GetDirection(1))
+        << "it faces as the city does";
 
     item->OnMessage("PlayDead", {});
     const std::vector<Vector3> fallen = Places();
     client.Frames(30);
     EXPECT_EQ(Places(), fallen) << "they die where they stand";
     for (const auto& queue : queues) {
-        for (const auto& sprite : queue->spriteList) EXPECT_EQ(sprite->Action(), SPRITE_ACTION_ENUM::DEAD);
+        for (const auto& sprite : queue->spriteList) {
+            EXPECT_EQ(sprite->Action(), SPRITE_ACTION_ENUM::DEAD);
+            EXPECT_EQ(sprite->LoopCount(), -1) << "the dying run repeats";
+        }
     }
     item->PlayVictory();
     client.Frames(30);
@@ -104,6 +112,33 @@ TEST_F(TimelineColumnTest, SignalsBeforeItsFirstFrameOrWhileItIsHiddenLeaveItWho
     for (const auto& queue : queues) {
         for (const auto& sprite : queue->spriteList) EXPECT_EQ(sprite->Action(), SPRITE_ACTION_ENUM::CHEER);
     }
+}
+
+// A column whose component goes while its object stays hands its walkers back to the crowd.
+TEST_F(TimelineColumnTest, AColumnThatGoesTakesItsWalkersWithIt) {
+    client.Frames(2);
+    const auto creator =
+        column->GetComponent<SpriteParticleSystemManager>()->GetSpriteCreatorByName("TimeLineSoliders");
+    ASSERT_EQ(creator->ParticleCount(), 10);
+    Destroy(item);
+    client.Frames(2);
+    EXPECT_EQ(creator->ParticleCount(), 0);
+}
+
+// The column's soldiers are drawn from the atlas its template names.
+TEST(TimelineColumn, DrawsFromTheAtlasItsTemplateNames) {
+    Testing::TestClient client;
+    client.Boot();
+    Testing::ServedResources served;
+    client.EnterGame();
+    const auto column = SceneObject::Create("Column");
+    column->SetActive(false);
+    column->AddComponent<SpriteWholeItem>()->mAtlasName = "CitySquare";
+    column->SetActive(true);
+    client.Frames(1);
+    const auto manager = column->GetComponent<SpriteParticleSystemManager>();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->GetSpriteCreatorByName("TimeLineSoliders")->AltasName(), "CitySquare");
 }
 
 TEST(TimelineColumn, OneWithoutQueuesOrWhoseObjectStartsHiddenMarchesNothingUntilSeen) {
