@@ -1,9 +1,13 @@
 // Screen-space subsurface scattering of skin, drawn by a command list on a screen quad: pass 0 blurs "_MainTex"
 // across and pass 1 along the screen with the kernel "_Kernel" (weights per channel in rgb, offset in w). The blur
-// narrows with the skin's distance and stays on the surface it started from.
+// narrows with the skin's distance and stays on the surface it started from. Only the skin reads the blurred picture, so
+// the blur is worked out only within "_ScatterArea", the part of the picture where the skin stands (viewport
+// coordinates: least x and y, greatest x and y), and elsewhere the picture passes as it is.
 #pragma shader "Hidden/ZebSkinPostEffect"
+#pragma property _ScatterArea vector 0 0 1 1
 
 uniform vec4 _Kernel[25];
+uniform vec4 _ScatterArea;
 uniform float _SSSScale;
 uniform float _SceneDepth;
 
@@ -22,11 +26,22 @@ uniform sampler2D _MainTex;
 uniform vec4 _MainTex_Size;
 uniform sampler2D _CameraDepthTexture;
 
-vec4 Scatter(vec2 direction)
+// Texels of the picture for each unit of the kernel's offsets, whose farthest is 3.
+vec2 Spread()
+{
+    return _MainTex_Size.xy * (_SSSScale * 40.0 / max(_SceneDepth, 0.05));
+}
+
+// `reach` widens the area by so many viewport units on either side.
+vec4 Scatter(vec2 direction, vec2 reach)
 {
     vec3 centre = texture(_MainTex, v_Uv).rgb;
+    // A pixel that no skin reads keeps its colour: with no GPU, fifty reads a pixel over the whole picture cost a show
+    // most of its frame.
+    if (any(lessThan(v_Uv, _ScatterArea.xy - reach)) || any(greaterThan(v_Uv, _ScatterArea.zw + reach)))
+        return vec4(centre, 1.0);
     float depth = EyeDepthOfSample(texture(_CameraDepthTexture, v_Uv).r);
-    vec2 width = direction * _MainTex_Size.xy * (_SSSScale * 40.0 / max(_SceneDepth, 0.05));
+    vec2 width = direction * Spread();
     vec3 sum = centre * _Kernel[0].rgb;
     for (int i = 1; i < 25; ++i) {
         vec2 uv = v_Uv + width * _Kernel[i].w;
@@ -47,7 +62,8 @@ vec4 Scatter(vec2 direction)
 #ifdef VERTEX
 void main() { ScreenQuad(); }
 #else
-void main() { o_Color = Scatter(vec2(1.0, 0.0)); }
+// The blur along the screen that follows reads this one's picture up to the kernel's reach above and below the skin.
+void main() { o_Color = Scatter(vec2(1.0, 0.0), vec2(0.0, 3.0 * Spread().y)); }
 #endif
 
 #pragma pass Along
@@ -57,5 +73,5 @@ void main() { o_Color = Scatter(vec2(1.0, 0.0)); }
 #ifdef VERTEX
 void main() { ScreenQuad(); }
 #else
-void main() { o_Color = Scatter(vec2(0.0, 1.0)); }
+void main() { o_Color = Scatter(vec2(0.0, 1.0), vec2(0.0)); }
 #endif

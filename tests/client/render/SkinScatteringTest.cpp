@@ -122,6 +122,26 @@ TEST_F(SkinScatteringTest, SoftensTheSkinAndNothingElse) {
     EXPECT_NEAR(Contrast(-0.5f), sharpFace, 0.02f);
 }
 
+// Only the skin reads the blurred picture, so the passes blur only round it: the neighbour's stripes pass through their
+// working picture as they are, where blurring the whole picture cost a show most of its frame with no GPU. (Where the
+// skin stands the picture shows the working one, softer than before, as the test above has it.)
+TEST_F(SkinScatteringTest, ThePassesBlurOnlyWhereTheSkinStands) {
+    scattering->CreateCommandBuffers(camera);
+    ASSERT_TRUE(scattering->Running());
+    Frame();
+    const auto working = std::dynamic_pointer_cast<RenderTexture>(Shader::Globals().GetTexture("_SceneColor_SP"));
+    ASSERT_TRUE(working);
+    const Image blurred = working->ReadPixels();
+    ASSERT_EQ(blurred.width, picture.width);
+    ASSERT_EQ(blurred.height, picture.height);
+    // The neighbour stands on the right half of the picture.
+    int changed = 0;
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 64; x < 128; ++x) changed += blurred.At(x, y) != picture.At(x, y);
+    }
+    EXPECT_EQ(changed, 0);
+}
+
 // The kernel weighs the channels of its two colours against one another, whatever their brightness.
 TEST_F(SkinScatteringTest, TheKernelTakesItsColoursScaledToUnitLength) {
     scattering->SubsurfaceColor = {0.2f, 0.1f, 0.1f, 1};
