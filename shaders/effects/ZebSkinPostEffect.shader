@@ -1,8 +1,9 @@
 // Screen-space subsurface scattering of skin, drawn by a command list on a screen quad: pass 0 blurs "_MainTex"
 // across and pass 1 along the screen with the kernel "_Kernel" (weights per channel in rgb, offset in w). The blur
 // narrows with the skin's distance and stays on the surface it started from. Only the skin reads the blurred picture, so
-// the blur is worked out only within "_ScatterArea", the part of the picture where the skin stands (viewport
-// coordinates: least x and y, greatest x and y), and elsewhere the picture passes as it is.
+// the quad is drawn only over "_ScatterArea", the part of the picture where the skin stands (viewport coordinates:
+// least x and y, greatest x and y), and the rest of the working picture is left as it was: with no GPU, fifty reads a
+// pixel over the whole picture cost a show most of its frame.
 #pragma shader "Hidden/ZebSkinPostEffect"
 #pragma property _ScatterArea vector 0 0 1 1
 
@@ -10,21 +11,10 @@ uniform vec4 _Kernel[25];
 uniform vec4 _ScatterArea;
 uniform float _SSSScale;
 uniform float _SceneDepth;
+uniform vec4 _MainTex_Size;
 
 #include "engine/Common.glsl"
 VARYING vec2 v_Uv;
-
-#ifdef VERTEX
-void ScreenQuad()
-{
-    // The quad already spans the screen; its stored texture coordinates run downwards, so the position serves.
-    v_Uv = a_Position.xy * 0.5 + 0.5;
-    gl_Position = vec4(a_Position.xy, 0.0, 1.0);
-}
-#else
-uniform sampler2D _MainTex;
-uniform vec4 _MainTex_Size;
-uniform sampler2D _CameraDepthTexture;
 
 // Texels of the picture for each unit of the kernel's offsets, whose farthest is 3.
 vec2 Spread()
@@ -32,14 +22,21 @@ vec2 Spread()
     return _MainTex_Size.xy * (_SSSScale * 40.0 / max(_SceneDepth, 0.05));
 }
 
-// `reach` widens the area by so many viewport units on either side.
-vec4 Scatter(vec2 direction, vec2 reach)
+#ifdef VERTEX
+// The quad spans the screen, and is drawn over the area, widened by `reach` viewport units on either side.
+void ScreenQuad(vec2 reach)
+{
+    vec2 corner = a_Position.xy * 0.5 + 0.5;
+    v_Uv = mix(clamp(_ScatterArea.xy - reach, 0.0, 1.0), clamp(_ScatterArea.zw + reach, 0.0, 1.0), corner);
+    gl_Position = vec4(v_Uv * 2.0 - 1.0, 0.0, 1.0);
+}
+#else
+uniform sampler2D _MainTex;
+uniform sampler2D _CameraDepthTexture;
+
+vec4 Scatter(vec2 direction)
 {
     vec3 centre = texture(_MainTex, v_Uv).rgb;
-    // A pixel that no skin reads keeps its colour: with no GPU, fifty reads a pixel over the whole picture cost a show
-    // most of its frame.
-    if (any(lessThan(v_Uv, _ScatterArea.xy - reach)) || any(greaterThan(v_Uv, _ScatterArea.zw + reach)))
-        return vec4(centre, 1.0);
     float depth = EyeDepthOfSample(texture(_CameraDepthTexture, v_Uv).r);
     vec2 width = direction * Spread();
     vec3 sum = centre * _Kernel[0].rgb;
@@ -60,10 +57,10 @@ vec4 Scatter(vec2 direction, vec2 reach)
 #pragma depth-write off
 #pragma cull off
 #ifdef VERTEX
-void main() { ScreenQuad(); }
-#else
 // The blur along the screen that follows reads this one's picture up to the kernel's reach above and below the skin.
-void main() { o_Color = Scatter(vec2(1.0, 0.0), vec2(0.0, 3.0 * Spread().y)); }
+void main() { ScreenQuad(vec2(0.0, 3.0 * Spread().y)); }
+#else
+void main() { o_Color = Scatter(vec2(1.0, 0.0)); }
 #endif
 
 #pragma pass Along
@@ -71,7 +68,7 @@ void main() { o_Color = Scatter(vec2(1.0, 0.0), vec2(0.0, 3.0 * Spread().y)); }
 #pragma depth-write off
 #pragma cull off
 #ifdef VERTEX
-void main() { ScreenQuad(); }
+void main() { ScreenQuad(vec2(0.0)); }
 #else
-void main() { o_Color = Scatter(vec2(0.0, 1.0), vec2(0.0)); }
+void main() { o_Color = Scatter(vec2(0.0, 1.0)); }
 #endif
