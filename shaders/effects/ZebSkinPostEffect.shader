@@ -16,10 +16,12 @@ uniform vec4 _MainTex_Size;
 #include "engine/Common.glsl"
 VARYING vec2 v_Uv;
 
-// Texels of the picture for each unit of the kernel's offsets, whose farthest is 3.
+// Texels of the picture for each unit of the kernel's offsets, whose farthest is 3: at the default scale a shown face
+// softens by a few texels either side. A spread some thirteen times wider blurred it across its own size, smearing
+// nose, mouth and the hair round them into one flat patch.
 vec2 Spread()
 {
-    return _MainTex_Size.xy * (_SSSScale * 40.0 / max(_SceneDepth, 0.05));
+    return _MainTex_Size.xy * (_SSSScale * 3.0 / max(_SceneDepth, 0.05));
 }
 
 #ifdef VERTEX

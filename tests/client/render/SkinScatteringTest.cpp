@@ -116,6 +116,7 @@ TEST_F(SkinScatteringTest, SoftensTheSkinAndNothingElse) {
     Frame();
     SavePicture("skin-scattering");
     EXPECT_LT(Contrast(-0.5f), sharpFace * 0.7f) << "the face is softer";
+    EXPECT_GT(Contrast(-0.5f), sharpFace * 0.3f) << "and keeps its features";
     EXPECT_NEAR(Contrast(0.5f), sharpNeighbour, 0.02f) << "the neighbour is as sharp as before";
 
     scattering->ClearSubsurfaceBuffer();
