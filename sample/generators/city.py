@@ -23,8 +23,9 @@ REFLECTION = "MainCity4/Look/WaterReflection.mat"
 SUNWARD = v.rotate(v.euler(*SUN_ANGLES), (0, 0, -1))
 AMBIENT, SUN = (0.56, 0.6, 0.7), (0.74, 0.64, 0.44)
 FOG = p.rgb(0xCFE2EE)
-# The glow of the top quality, as threshold and intensity: only the brightest walls, sails and paving take it.
-BLOOM = (0.72, 1.3)
+# The glow of the top quality, as threshold and intensity: the sails, the paving, the ripe fields and the misty distance
+# take it, and the palest walls stay short of it, so that up close the keep's tower keeps its stone.
+BLOOM = (0.8, 1.3)
 # Under snow nearly everything is as bright as those walls, so only the very brightest glows, and less: with the
 # city's own glow the snow-covered land, the frozen river and the bridge melt into one white.
 SNOW_BLOOM = (0.93, 0.5)

@@ -9,7 +9,7 @@ from kit import palette as p
 from kit.mesh import Mesh, Vertex
 
 # What Weather/Lightshaft adds at a pixel of its quad (u across, v along) is at most across^2 * falloff(v) * 0.3, with
-# across = 1 - |2u - 1|: its colour's alpha is 0.3 and its breath at most 1. Where that stays under a quarter of a step
+# across = 1 - |2u - 1|: its colour's alpha is 0.3 and its breath at most 1 (over a bright pixel, which it screens, less). Where that stays under a quarter of a step
 # of 8 bits the pixel is as it was, so the shaft is drawn only round the rest.
 SHAFT_ALPHA = 0.3
 UNSEEN = 0.25 / 255

@@ -8,6 +8,9 @@
 uniform vec4 _BloomParams; // sample offset in texels, step, threshold, intensity
 uniform vec4 _BloomColor;
 
+// The greatest half-width of the soft edge of the bloom's threshold, in brightness.
+const float kBloomKnee = 0.05;
+
 #pragma pass Prefilter
 #include "engine/Fullscreen.glsl"
 #ifdef FRAGMENT
@@ -19,9 +22,10 @@ void main()
     sum += texture(_MainTex, v_Uv + vec2(-offset.x, offset.y)).rgb;
     sum += texture(_MainTex, v_Uv + vec2(offset.x, offset.y)).rgb;
     vec3 color = sum * 0.25;
-    // Only what is brighter than the threshold glows, softly at its edge.
+    // Only what is brighter than the threshold glows, softly at its edge. The edge is narrow: one half the threshold
+    // wide, it let every wall and field a little darker than the threshold glow, and the whole picture paled.
     float brightness = max(color.r, max(color.g, color.b));
-    float knee = max(_BloomParams.z * 0.5, 1e-4);
+    float knee = clamp(_BloomParams.z * 0.5, 1e-4, kBloomKnee);
     float soft = clamp(brightness - _BloomParams.z + knee, 0.0, 2.0 * knee);
     soft = soft * soft / (4.0 * knee);
     float weight = max(soft, brightness - _BloomParams.z) / max(brightness, 1e-4);

@@ -1,32 +1,46 @@
 // Screen-space subsurface scattering of skin, drawn by a command list on a screen quad: pass 0 blurs "_MainTex"
 // across and pass 1 along the screen with the kernel "_Kernel" (weights per channel in rgb, offset in w). The blur
-// narrows with the skin's distance and stays on the surface it started from.
+// narrows with the skin's distance and stays on the surface it started from. Only the skin reads the blurred picture, so
+// the quad is drawn only over "_ScatterArea", the part of the picture where the skin stands (viewport coordinates:
+// least x and y, greatest x and y), and the rest of the working picture is left as it was: with no GPU, fifty reads a
+// pixel over the whole picture cost a show most of its frame.
 #pragma shader "Hidden/ZebSkinPostEffect"
+#pragma property _ScatterArea vector 0 0 1 1
 
 uniform vec4 _Kernel[25];
+uniform vec4 _ScatterArea;
 uniform float _SSSScale;
 uniform float _SceneDepth;
+uniform vec4 _MainTex_Size;
 
 #include "engine/Common.glsl"
 VARYING vec2 v_Uv;
 
-#ifdef VERTEX
-void ScreenQuad()
+// Texels of the picture for each unit of the kernel's offsets, whose farthest is 3: at the default scale a shown face
+// softens by a few texels either side. A spread some thirteen times wider blurred it across its own size, smearing
+// nose, mouth and the hair round them into one flat patch.
+vec2 Spread()
 {
-    // The quad already spans the screen; its stored texture coordinates run downwards, so the position serves.
-    v_Uv = a_Position.xy * 0.5 + 0.5;
-    gl_Position = vec4(a_Position.xy, 0.0, 1.0);
+    return _MainTex_Size.xy * (_SSSScale * 3.0 / max(_SceneDepth, 0.05));
+}
+
+#ifdef VERTEX
+// The quad spans the screen, and is drawn over the area, widened by `reach` viewport units on either side.
+void ScreenQuad(vec2 reach)
+{
+    vec2 corner = a_Position.xy * 0.5 + 0.5;
+    v_Uv = mix(clamp(_ScatterArea.xy - reach, 0.0, 1.0), clamp(_ScatterArea.zw + reach, 0.0, 1.0), corner);
+    gl_Position = vec4(v_Uv * 2.0 - 1.0, 0.0, 1.0);
 }
 #else
 uniform sampler2D _MainTex;
-uniform vec4 _MainTex_Size;
 uniform sampler2D _CameraDepthTexture;
 
 vec4 Scatter(vec2 direction)
 {
     vec3 centre = texture(_MainTex, v_Uv).rgb;
     float depth = EyeDepthOfSample(texture(_CameraDepthTexture, v_Uv).r);
-    vec2 width = direction * _MainTex_Size.xy * (_SSSScale * 40.0 / max(_SceneDepth, 0.05));
+    vec2 width = direction * Spread();
     vec3 sum = centre * _Kernel[0].rgb;
     for (int i = 1; i < 25; ++i) {
         vec2 uv = v_Uv + width * _Kernel[i].w;
@@ -45,7 +59,8 @@ vec4 Scatter(vec2 direction)
 #pragma depth-write off
 #pragma cull off
 #ifdef VERTEX
-void main() { ScreenQuad(); }
+// The blur along the screen that follows reads this one's picture up to the kernel's reach above and below the skin.
+void main() { ScreenQuad(vec2(0.0, 3.0 * Spread().y)); }
 #else
 void main() { o_Color = Scatter(vec2(1.0, 0.0)); }
 #endif
@@ -55,7 +70,7 @@ void main() { o_Color = Scatter(vec2(1.0, 0.0)); }
 #pragma depth-write off
 #pragma cull off
 #ifdef VERTEX
-void main() { ScreenQuad(); }
+void main() { ScreenQuad(vec2(0.0)); }
 #else
 void main() { o_Color = Scatter(vec2(0.0, 1.0)); }
 #endif

@@ -1,13 +1,14 @@
 // One of the world map's light shafts over the screen: a soft ray, brightest at its source (the top of the texture's
 // v) and along its middle, that breathes a little. The sample draws it on a shape cut to where it can change a pixel, so
-// a brighter one needs that shape made again.
+// a brighter one needs that shape made again. It screens what lies below, adding its light in the share that a channel
+// still lacks of full: added outright, it took the sunlit grass to a flat pale lime at its core.
 #pragma shader "Weather/Lightshaft"
 #pragma queue Transparent
 #pragma tag RenderType Transparent
 #pragma property _Color color 1 0.93 0.78 0.3
 
 #pragma pass
-#pragma blend SrcAlpha One Zero One
+#pragma blend OneMinusDstColor One Zero One
 #pragma depth-write off
 #pragma depth-test Always
 #pragma cull off
@@ -35,6 +36,6 @@ void main()
     float across = 1.0 - abs(v_Uv.x * 2.0 - 1.0);
     float along = clamp(v_Uv.y, 0.0, 1.0);
     float breath = 0.85 + 0.15 * sin(u_Time.x * 0.7 + v_Uv.x * 2.0);
-    o_Color = vec4(_Color.rgb, across * across * Falloff(along) * _Color.a * breath);
+    o_Color = vec4(_Color.rgb * (across * across * Falloff(along) * _Color.a * breath), 0.0);
 }
 #endif

@@ -878,7 +878,9 @@ TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
 }
 
 // Close up, the tapped keep fills the screen: its glow brightens it and still shows its walls, also where the top
-// quality's bloom spreads over the whole of them, rather than washing them out to white.
+// quality's bloom spreads over the whole of them, rather than washing them out to white. Untapped, its walls keep at
+// the top quality the stone that High shows: only what is brighter than the bloom's threshold glows, where all that was
+// a little darker glowed too and the tower paled to cream.
 TEST_F(CityTest, ATappedKeepUpCloseGlowsWithoutWashingOut) {
     const auto keepOnScreen = [] {
         const Vector3 anchor = Part("keep/appoint/anchor").Position();
@@ -899,11 +901,16 @@ TEST_F(CityTest, ATappedKeepUpCloseGlowsWithoutWashingOut) {
         const double count = static_cast<double>(picture.pixels.size() / 4);
         return std::pair(sum / count / 3, white / count);
     };
+    double plainAtHigh = 0;
     for (const int quality : {1, 2, 3}) {
         game.RunScript(
             fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})", quality));
         game.GetPilot().Frames(10);
         const auto [plain, plainWhite] = look();
+        if (quality == 2) plainAtHigh = plain;
+        if (quality == 3) {
+            EXPECT_LT(plain, plainAtHigh + 6) << "from " << plainAtHigh;
+        }
         Tap("keep");
         const auto [lit, litWhite] = look();
         EXPECT_GT(lit, plain + 8) << "at " << quality;

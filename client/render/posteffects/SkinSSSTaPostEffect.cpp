@@ -1,10 +1,13 @@
 #include "client/render/posteffects/SkinSSSTaPostEffect.h"
 
+#include <limits>
+
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/RenderScale.h"
 #include "client/render/posteffects/SeparableSSS.h"
 #include "client/render/scenery/GraphicsUtility.h"
 #include "client/resources/manager/ShaderMgr.h"
+#include "engine/base/Geometry.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CommandList.h"
 #include "engine/graphics/Material.h"
@@ -25,7 +28,9 @@ namespace {
 
 const ComponentClass<SkinSSSTaPostEffect> kRegistered;
 const PropertyId SceneColorID("_SceneColor"), SceneColorID_SP("_SceneColor_SP"), KernelId("_Kernel"),
-    SSSScaler("_SSSScale"), SceneDepthId("_SceneDepth"), kGrapMainTex("_GrapMainTex");
+    SSSScaler("_SSSScale"), SceneDepthId("_SceneDepth"), kGrapMainTex("_GrapMainTex"), kScatterArea("_ScatterArea");
+
+constexpr Vector4 kWholePicture(0, 0, 1, 1);
 
 /// The colour's (r, g, b) scaled to unit length: the kernel weighs the channels against one another. Black stays black.
 Vector3 Channels(const Color& color) {
@@ -79,6 +84,23 @@ void SkinSSSTaPostEffect::CreateCommandBuffers(Handle<Camera> mCamera) {
     RenderCamera->SetForcesIntermediate(true);
 }
 
+Vector4 SkinSSSTaPostEffect::SkinArea() const {
+    if (!sourceRenderer) return kWholePicture;
+    const Bounds bounds = sourceRenderer->WorldBounds();
+    Vector2 least(std::numeric_limits<float>::max()), most(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 side(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+        const Vector3 seen = RenderCamera->WorldToViewportPoint(bounds.center + bounds.extents * side);
+        // Seen from within its box, or with the box reaching behind the eye, the skin may be anywhere on the picture.
+        if (!(seen.z > RenderCamera->NearClip())) return kWholePicture;
+        least = glm::min(least, Vector2(seen));
+        most = glm::max(most, Vector2(seen));
+    }
+    // Two texels to spare, for the filtering of the reads either side of an edge.
+    const Vector2 spare = 2.0f / glm::max(Vector2(RenderCamera->PixelWidth(), RenderCamera->PixelHeight()), Vector2(1));
+    return {glm::max(least - spare, Vector2(0)), glm::min(most + spare, Vector2(1))};
+}
+
 void SkinSSSTaPostEffect::OnWillRender(Camera& /*camera*/) {
     if (allTrue) UpdateSubsurface();
 }
@@ -91,6 +113,7 @@ void SkinSSSTaPostEffect::UpdateSubsurface() {
     objDistanceCam = glm::distance(GetTransform().Position(), RenderCamera->GetTransform().Position()) /
                      RenderCamera->FarClip() * sceneDepth;
     SubsurfaceEffects->SetFloat(SceneDepthId, objDistanceCam);
+    SubsurfaceEffects->SetVector(kScatterArea, SkinArea());
 
     CommandList& list = *SubsurfaceBuffer;
     list.Clear();

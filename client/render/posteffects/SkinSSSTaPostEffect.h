@@ -47,6 +47,9 @@ public:
 
 private:
     void UpdateSubsurface();
+    /// The part of the camera's picture that the skin covers, in viewport coordinates (least x and y, greatest x and
+    /// y): the scattering passes blur only there, as nothing else reads their picture.
+    Engine::Vector4 SkinArea() const;
 
     std::shared_ptr<Engine::CommandList> SubsurfaceBuffer;
     std::shared_ptr<Engine::Material> _sourceSkinMat;

@@ -1,3 +1,5 @@
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "client/platform/quality/DeviceQuality.h"
@@ -114,12 +116,42 @@ TEST_F(SkinScatteringTest, SoftensTheSkinAndNothingElse) {
     Frame();
     SavePicture("skin-scattering");
     EXPECT_LT(Contrast(-0.5f), sharpFace * 0.7f) << "the face is softer";
+    EXPECT_GT(Contrast(-0.5f), sharpFace * 0.3f) << "and keeps its features";
     EXPECT_NEAR(Contrast(0.5f), sharpNeighbour, 0.02f) << "the neighbour is as sharp as before";
 
     scattering->ClearSubsurfaceBuffer();
     EXPECT_TRUE(camera->CommandLists(CameraStage::AfterOpaque).empty());
     Frame();
     EXPECT_NEAR(Contrast(-0.5f), sharpFace, 0.02f);
+}
+
+// Only the skin reads the blurred picture, so the passes draw only round it: their working pictures keep, on the
+// neighbour's half, what the pool's textures held before (here red), where blurring the whole picture cost a show most
+// of its frame with no GPU. (Where the skin stands the picture shows the working one, softer, as a test above has it.)
+TEST_F(SkinScatteringTest, ThePassesDrawOnlyWhereTheSkinStands) {
+    scattering->CreateCommandBuffers(camera);
+    ASSERT_TRUE(scattering->Running());
+    const std::array leftovers{RenderTexture::GetTemporary({128, 128}), RenderTexture::GetTemporary({128, 128})};
+    for (const auto& leftover : leftovers) {
+        Graphics::Clear(leftover, Testing::kRed);
+        RenderTexture::ReleaseTemporary(leftover);
+    }
+    Frame();
+    const auto working = std::dynamic_pointer_cast<RenderTexture>(Shader::Globals().GetTexture("_SceneColor_SP"));
+    ASSERT_TRUE(working);
+    const Image blurred = working->ReadPixels();
+    ASSERT_EQ(blurred.width, 128);
+    // The face stands on the left half of the picture, the neighbour on the right.
+    int faceDrawn = 0, neighbourDrawn = 0;
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const uint8_t* pixel = &blurred.pixels[(static_cast<size_t>(y) * 128 + x) * 4];
+            const bool red = pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 0;
+            (x < 64 ? faceDrawn : neighbourDrawn) += !red;
+        }
+    }
+    EXPECT_GT(faceDrawn, 40 * 40);
+    EXPECT_EQ(neighbourDrawn, 0);
 }
 
 // The kernel weighs the channels of its two colours against one another, whatever their brightness.

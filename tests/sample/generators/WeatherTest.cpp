@@ -160,6 +160,27 @@ TEST_F(Weather, TheLightShaftsAreDrawnOnlyWhereTheyChangeAPixelAndLookAsOnTheirW
     EXPECT_LT(differ, lit / 500);
 }
 
+// A shaft screens the ground below it: over the map's sunlit grass its core lightens the grass and leaves it green,
+// where its light added outright took the green to full and the core to a flat, pale lime.
+using LightShaft = Testing::DrawingTest;
+
+TEST_F(LightShaft, LightensSunlitGrassWithoutWashingItOut) {
+    const Color grass(0.65f, 0.8f, 0.45f);
+    AddQuad(Paint(grass), {0, 0, 1}, 2.0f);
+    AddQuad(Material::Create("Weather/Lightshaft"), {0, 0, 0}, 2.0f);
+    Frame();
+    Color brightest = grass;
+    for (float x = -0.95f; x < 1; x += 0.1f) {
+        for (float y = -0.95f; y < 1; y += 0.1f) {
+            const Color at = At(x, y);
+            if (at.r + at.g + at.b > brightest.r + brightest.g + brightest.b) brightest = at;
+        }
+    }
+    EXPECT_GT(brightest.r, grass.r + 0.05f) << "the shaft shows";
+    EXPECT_LT(std::max({brightest.r, brightest.g, brightest.b}), 0.92f);
+    EXPECT_GT(brightest.g - brightest.r, 0.06f) << "the grass stays green";
+}
+
 /// The glow over the screen's top edge, filling the picture: its v runs up from the bottom row to the top one.
 struct LightPlane : Testing::DrawingTest {
     LightPlane() : DrawingTest(kSide, kSide) {}
