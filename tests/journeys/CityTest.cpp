@@ -1625,17 +1625,31 @@ TEST_F(CityTest, AZoneOrSquadCallbackThatFailsAtOnceIsLoggedAndTheCallerGoesOn) 
     EXPECT_EQ(Occurrences(problems, "the scripts fail at once"), 4u) << problems;
 }
 
+/// Gives the sample city's third zone `scenery`, with `effect` beside it, in every state, for as long as it lives: the
+/// sample's city has no zones.
+class ThirdZone {
+public:
+    explicit ThirdZone(const std::string& scenery, const std::string& effect = {})
+        : m_zones(MainCityMgr::Instance()->SceneSettings()->outSceneObjs), m_sample(m_zones) {
+        if (m_zones.size() < kThird + kStates) m_zones.resize(kThird + kStates);
+        for (size_t slot = kThird; slot < kThird + kStates; ++slot) {
+            m_zones[slot] = Data::scene_item{.objName_Path = scenery};
+            if (!effect.empty()) m_zones[slot]->objSonPath = effect;
+        }
+    }
+    ~ThirdZone() { m_zones = m_sample; }
+
+private:
+    static constexpr size_t kStates = CitySceneFactory::ZONE_STATE_COUNT, kThird = 2 * kStates;
+    std::vector<std::optional<Data::scene_item>>& m_zones;
+    std::vector<std::optional<Data::scene_item>> m_sample;
+};
+
 // Nor does a script that fails to say whether a zone is unlocked, asked as the zone's scenery arrives, take the
 // scenery or the callback with it: the zone counts as locked, its scenery stands in the city's zones and the callback
 // comes, rather than the scenery standing loose in the scene and the script waiting for good.
 TEST_F(CityTest, AZoneWhoseLockAScriptFailsToTellIsPlacedAndCallsBack) {
-    // The sample's city has no zones: the third is given a farm for its scenery, in every state.
-    auto& zones = MainCityMgr::Instance()->SceneSettings()->outSceneObjs;
-    const auto sample = zones;
-    constexpr size_t kStates = CitySceneFactory::ZONE_STATE_COUNT, kThird = 2 * kStates;
-    if (zones.size() < kThird + kStates) zones.resize(kThird + kStates);
-    for (size_t slot = kThird; slot < kThird + kStates; ++slot)
-        zones[slot] = Data::scene_item{.objName_Path = "MainCity4/ModelPrefab/Buildings/farm"};
+    const ThirdZone zone("MainCity4/ModelPrefab/Buildings/farm");
     const size_t roots = Scene::Roots().size();
     game.RunScript(R"(
         heard = 0
@@ -1648,21 +1662,13 @@ TEST_F(CityTest, AZoneWhoseLockAScriptFailsToTellIsPlacedAndCallsBack) {
     EXPECT_NE(game.TakeProblems().find("the question fails"), std::string::npos);
     EXPECT_EQ(Scene::Roots().size(), roots);
     game.RunScript("LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end)");
-    zones = sample;
 }
 
 // A zone cleared while its scenery's effect is on its way keeps no effect, whatever the scripts say yet of its lock:
 // the effect arrived after the clearing and stood on the cleared zone until the city was left. Placed again, the zone
 // has its effect once.
 TEST_F(CityTest, AZoneClearedBeforeItsEffectArrivesKeepsNone) {
-    auto& zones = MainCityMgr::Instance()->SceneSettings()->outSceneObjs;
-    const auto sample = zones;
-    constexpr size_t kStates = CitySceneFactory::ZONE_STATE_COUNT, kThird = 2 * kStates;
-    if (zones.size() < kThird + kStates) zones.resize(kThird + kStates);
-    for (size_t slot = kThird; slot < kThird + kStates; ++slot) {
-        zones[slot] = Data::scene_item{.objName_Path = "MainCity4/ModelPrefab/Buildings/farm",
-                                       .objSonPath = "MainCity4/ModelPrefab/Buildings/chapel"};
-    }
+    const ThirdZone zone("MainCity4/ModelPrefab/Buildings/farm", "MainCity4/ModelPrefab/Buildings/chapel");
     const Handle<Transform> effects = MainCityMgr::Instance()->cityRoot->GetTransform().Find("unlockCityAreaEffect");
     ASSERT_TRUE(effects);
     ASSERT_EQ(effects->ChildCount(), 0);
@@ -1686,28 +1692,7 @@ TEST_F(CityTest, AZoneClearedBeforeItsEffectArrivesKeepsNone) {
         LuaHelper.RefreshZoneMonster(3, 0, 0, 0, function() LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end) end)
         Driver.Frames(10))");
     EXPECT_EQ(effects->ChildCount(), 0) << "cleared by the callback of its placing";
-    zones = sample;
 }
-
-/// Gives the sample city's third zone `scenery`, with `effect` beside it, in every state, for as long as it lives: the
-/// sample's city has no scenery there.
-class ThirdZone {
-public:
-    explicit ThirdZone(const std::string& scenery, const std::string& effect = {})
-        : m_zones(MainCityMgr::Instance()->SceneSettings()->outSceneObjs), m_sample(m_zones) {
-        if (m_zones.size() < kThird + kStates) m_zones.resize(kThird + kStates);
-        for (size_t slot = kThird; slot < kThird + kStates; ++slot) {
-            m_zones[slot] = Data::scene_item{.objName_Path = scenery};
-            if (!effect.empty()) m_zones[slot]->objSonPath = effect;
-        }
-    }
-    ~ThirdZone() { m_zones = m_sample; }
-
-private:
-    static constexpr size_t kStates = CitySceneFactory::ZONE_STATE_COUNT, kThird = 2 * kStates;
-    std::vector<std::optional<Data::scene_item>>& m_zones;
-    std::vector<std::optional<Data::scene_item>> m_sample;
-};
 
 // A zone's scenery is placed and holds its bundle, with its effect beside it. Scenery that arrives for a zone that the
 // scripts call unlocked by then is not placed, nor is its effect, and its renderer is given back: the callback comes
