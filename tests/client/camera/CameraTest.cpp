@@ -1211,13 +1211,19 @@ TEST_F(CameraTest, AShakeEndsWhereTheCameraWasPutWhileItShook) {
     EXPECT_EQ(object->GetTransform().Position(), Vector3(5, 6, 7));
 }
 
+/// A main camera with nothing else on it, as a test scene of its own has.
+Handle<SceneObject> BareMainCamera() {
+    const Handle<SceneObject> camera = SceneObject::Create("Bench Camera");
+    camera->SetTag(std::string(Camera::kMainTag));
+    camera->AddComponent<Camera>();
+    return camera;
+}
+
 // In a scene of its own, the tuning tool gives a bare main camera all that the city's touch control needs.
 TEST(CityCamMoveTool, TakesOrAddsTheTouchCameraAndItsInputController) {
     Testing::TestClient client;
     const Testing::LogCapture log;
-    const Handle<SceneObject> camera = SceneObject::Create("Bench Camera");
-    camera->SetTag(std::string(Camera::kMainTag));
-    camera->AddComponent<Camera>();
+    const Handle<SceneObject> camera = BareMainCamera();
     SceneObject::Create("Bench")->AddComponent<CityCamMoveTool>();
     client.Frames(1);
     EXPECT_TRUE(camera->GetComponent<Pannix::TouchCameraRig>());
@@ -1229,9 +1235,7 @@ TEST(CityCamMoveTool, TakesOrAddsTheTouchCameraAndItsInputController) {
 TEST(CityCamMoveTool, ItsSliderShowsWhatItSetsAndItsFocusOvershootsAndGivesTheCameraBackTilted) {
     Testing::TestClient client;
     const Testing::LogCapture log;
-    const Handle<SceneObject> camera = SceneObject::Create("Bench Camera");
-    camera->SetTag(std::string(Camera::kMainTag));
-    camera->AddComponent<Camera>();
+    const Handle<SceneObject> camera = BareMainCamera();
     const Handle<SceneObject> bench = SceneObject::Create("Bench");
     bench->SetActive(false);
     const auto tool = bench->AddComponent<CityCamMoveTool>();

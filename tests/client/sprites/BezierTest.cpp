@@ -26,6 +26,14 @@ Handle<BezierLineComp> Arch() {
     return line;
 }
 
+/// Another arch, flown by the animator of `line`.
+Handle<BezierLineComp> AlsoFlown(const Handle<BezierLineComp>& line) {
+    const auto other = Arch();
+    other->m_bezierAnimator = line->m_bezierAnimator;
+    line->m_bezierAnimator->m_bezierLineCompList.push_back(other);
+    return other;
+}
+
 }  // namespace
 
 TEST(BezierAnimator, TurnsAndStretchesItsCurveToTheTarget) {
@@ -74,9 +82,7 @@ TEST(BezierAnimator, ALineMissingAControlObjectIsNotWaitedFor) {
     Testing::TestClient client;
     const auto line = Arch();
     const auto animator = line->m_bezierAnimator;
-    const auto broken = Arch();
-    broken->m_bezierAnimator = animator;
-    animator->m_bezierLineCompList.push_back(broken);
+    const auto broken = AlsoFlown(line);
     broken->m_bezierCheckGOList[1]->Destroy();
     client.Frames(1);
     animator->Play();
@@ -197,10 +203,8 @@ TEST(BezierAnimator, APlayShowsAndRunsTheEnabledLinesAndClearsTrailsAndAResetHid
     Testing::TestClient client;
     const auto line = Arch();
     const auto animator = line->m_bezierAnimator;
-    const auto off = Arch();
-    off->m_bezierAnimator = animator;
+    const auto off = AlsoFlown(line);
     off->SetEnabled(false);
-    animator->m_bezierLineCompList.push_back(off);
     line->m_moveGo->GetTransform().SetParent(animator->GetTransform());
     const auto trail = line->m_moveGo->AddComponent<TrailRenderer>();
     line->m_moveGo->SetActive(false);
