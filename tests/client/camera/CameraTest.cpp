@@ -27,6 +27,7 @@
 #include "engine/gui/display/StageCamera.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/system/Input.h"
 #include "engine/system/Screen.h"
@@ -1230,8 +1231,8 @@ TEST(CityCamMoveTool, TakesOrAddsTheTouchCameraAndItsInputController) {
     EXPECT_TRUE(camera->GetComponent<Pannix::TouchInputController>());
 }
 
-// The tool's slider starts at 0.3 and shows what it sets; the focus looks down from its place, zooms in past its end
-// and back, and gives the camera back tilted for where the zoom ended.
+// The tool's slider starts at 0.3 and shows what it sets, and its view has bounds of its own; the focus looks down
+// from its place, zooms in past its end and back, and gives the camera back tilted for where the zoom ended.
 TEST(CityCamMoveTool, ItsSliderShowsWhatItSetsAndItsFocusOvershootsAndGivesTheCameraBackTilted) {
     Testing::TestClient client;
     const Testing::LogCapture log;
@@ -1254,6 +1255,7 @@ TEST(CityCamMoveTool, ItsSliderShowsWhatItSetsAndItsFocusOvershootsAndGivesTheCa
     Transform& view = camera->GetTransform();
     const auto lookedAt = [&](const Vector3& from) { return rig->GetIntersectionPoint(Ray(from, view.Forward())); };
     EXPECT_LT(glm::distance(lookedAt(view.Position()), lookedAt({38.6f, 52.5f, 63.9f})), 1e-3f);
+    EXPECT_EQ(*Fields::Of(*rig).Find("boundaryMax")->As<Vector2>(), Vector2(10000, 160));
     client.Frames(9);
     EXPECT_LT(rig->CamZoom(), 87.237f - 16.069f) << "no overshoot half way";
     for (int frames = 9; !tool->TouchCameraEnabled() && frames < 60; ++frames) client.Frames(1);

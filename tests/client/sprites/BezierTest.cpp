@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/sprites/bezier/BezierAnimator.h"
+#include "engine/gui/widgets/Root.h"
 #include "engine/motion/TrailRenderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneObject.h"
@@ -235,4 +236,23 @@ TEST(BezierAnimator, AnAnimatorThatStartsOfItselfPlaysWhenItIsEnabled) {
     animator->SetEnabled(true);
     client.Frames(35);
     EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(2, 0, 0)), 0.01f);
+}
+
+// In the UI an animator undoes the scales of the UI root and of the stage that holds it, so that its curves keep their
+// authored size on any screen.
+TEST(BezierAnimator, InTheUIAnAnimatorUndoesTheScalesOfTheUIRootAndItsStage) {
+    Testing::TestClient client;
+    Gui::Root& root = Gui::Root::Instance();
+    const Handle<Transform> stage = root.GetSceneObject()->GetTransform().Parent();
+    ASSERT_TRUE(stage);
+    const Vector3 stageScale = stage->LocalScale();
+    const Vector2 rootScale = root.Scale();
+    stage->SetLocalScale({0.01f, 0.01f, 1});
+    root.SetScale({2, 2});
+    const auto animator = SceneObject::Create()->AddComponent<BezierAnimator>();
+    EXPECT_NEAR(animator->GetTransform().LocalScale().x, 50, 1e-3f);
+    EXPECT_NEAR(animator->GetTransform().LocalScale().y, 50, 1e-3f);
+    EXPECT_EQ(animator->GetTransform().LocalScale().z, 1);
+    stage->SetLocalScale(stageScale);
+    root.SetScale(rootScale);
 }
