@@ -37,14 +37,17 @@ protected:
         const auto path = SceneObject::Create("path", scene->GetTransform())->AddComponent<KitLitePath>();
         path->m_pathName = "aisle";
         path->m_nodes = {{100, 0, 60}, {106, 0, 60}, {112, 0, 60}};
-        const auto cast = SceneObject::Create("MF", scene->GetTransform());
+        Cast("MF", {{.name = "A"}, {.name = "A", .position_y = 0.2f}, {.name = "B"}});
+    }
+    /// A variant of the scene, whose walkers go the whole path.
+    void Cast(const std::string& name, std::vector<SpriteQueue> walkers) {
+        const auto cast = SceneObject::Create(name, scene->GetTransform());
         const auto walk = cast->AddComponent<PathAnimSequence>();
         walk->pathName = "aisle";
         walk->actionList.resize(walk->m_count = 1);
         walk->actionList[0].m_speed = 2;
         walk->actionList[0].endNode = 3;
-        cast->AddComponent<SpriteQueueConfig>()->List = {
-            {.name = "A"}, {.name = "A", .position_y = 0.2f}, {.name = "B"}};
+        cast->AddComponent<SpriteQueueConfig>()->List = std::move(walkers);
     }
 
     static void Lua(const std::string& code) { LuaManager::Instance()->DoString(code); }
@@ -214,6 +217,30 @@ TEST_F(AppointmentTest, ACommanderTakenAwayFromOutsideLetsTheInterruptionEnd) {
         if (duringTheFade) takeAway();
         game.WaitFor("the fade", [&] { return !scene->ActiveSelf(); });
         Lua("assert(appointed == 0, appointed)");
+    }
+}
+
+// Each cast plays the variant of its name. A commander has an anchor for the scripts' labels at a fiftieth of its size,
+// and its sprite shows the colour of its fade while it plays, and only then.
+TEST_F(AppointmentTest, EachCastPlaysTheVariantOfItsNameWithItsCommandersAnchorsAndColours) {
+    using Type = CBDelegationAnim::AnimationType;
+    for (const auto& [type, name] : {std::pair{Type::Male, "M"}, std::pair{Type::Female, "F"},
+                                     std::pair{Type::MaleMale, "MM"}, std::pair{Type::FemaleFemale, "FF"}}) {
+        SCOPED_TRACE(name);
+        Cast(name, {{.name = "C"}});
+        const auto anim = CBDelegationAnimManager::Instance().PlayAnimation("court", type, nullptr);
+        ASSERT_EQ(anim->Commanders().size(), 1u);
+        const Handle<SceneObject> follower = anim->GetCommanderByAnimName("C0")->go();
+        EXPECT_EQ(follower->GetTransform().Parent()->Name(), name);
+        const Handle<Transform> hud = follower->GetTransform().Find("hud");
+        ASSERT_TRUE(hud);
+        EXPECT_EQ(hud->LocalPosition(), Vector3(0));
+        EXPECT_EQ(hud->LocalScale(), Vector3(0.02f));
+        const auto& sprites = follower->GetTransform().Parent()->Owner().GetComponent<SpriteQueueConfig>()->spriteList;
+        const std::shared_ptr<AnimSprite> sprite = sprites.at(0);
+        EXPECT_TRUE(sprite->IsRefreshColor());
+        anim->Stop();
+        EXPECT_FALSE(sprite->IsRefreshColor());
     }
 }
 

@@ -125,6 +125,55 @@ TEST_F(CityCrowdsTest, ASquadWhoseFallingEffectCantBeReadStillCallsBack) {
     settings->unlockObjs.clear();
 }
 
+// A squad's attack calls back half a second after it began, and its fall 1.3 s after; with an effect, a second after
+// the effect has come beside the squad, where it stands for 3 s. The timers start at the end of the frame that asked,
+// and fire at the start of a frame, so each comes a few frames late. Only the call for no zone and no state takes every
+// squad away.
+TEST_F(CityCrowdsTest, ASquadsAttackAndFallCallBackInTheirTime) {
+    const std::shared_ptr<Data::Maincity_Settings> settings = MainCityMgr::Instance()->SceneSettings();
+    ASSERT_TRUE(settings);
+    settings->unlockObjs.resize(1);
+    Data::scene_item& squad = settings->unlockObjs[0].emplace();
+    const Handle<SceneObject> camp = SceneObject::Create("camp");
+    squad.entity = SceneObject::Create("squad", camp->GetTransform());
+    squad.entity->GetTransform().SetPosition({10, 0, 20});
+    squad.entity->AddComponent<SimpleSquareConfig>();
+    game.RunScript(R"(
+        local called = false
+        local function Call() called = true end
+        LuaHelper.UnlockZoneAttackAnimator(1, 1, Call)
+        Driver.Frames(12)
+        assert(not called, "the attack called back within 0.4 s")
+        Driver.Frames(9)
+        assert(called, "the attack did not call back within 0.7 s")
+        called = false
+        LuaHelper.UnlockZoneDeadAnimator(1, 1, Call, 0)
+        Driver.Frames(36)
+        assert(not called, "the fall called back within 1.2 s")
+        Driver.Frames(9)
+        assert(called, "the fall did not call back within 1.5 s")
+        fell = false
+        LuaHelper.UnlockZoneDeadAnimator(1, 1, function() fell = true end, 9298))");
+    game.WaitFor("the fall's effect", [&] { return camp->GetTransform().ChildCount() == 2; });
+    EXPECT_LT(glm::distance(camp->GetTransform().Child(1)->Position(), Vector3(10 - 2.59f, 1.5f, 20 + 4.45f)), 1e-4f);
+    game.RunScript(R"(
+        Driver.Frames(27)
+        assert(not fell, "the fall called back within 0.9 s of its effect")
+        Driver.Frames(9)
+        assert(fell, "the fall did not call back within 1.2 s of its effect"))");
+    game.GetPilot().Frames(51);
+    EXPECT_EQ(camp->GetTransform().ChildCount(), 2) << "the effect went within 2.9 s";
+    game.GetPilot().Frames(9);
+    EXPECT_EQ(camp->GetTransform().ChildCount(), 1) << "the effect stays";
+
+    Lua("LuaHelper.RefreshZoneMonster(-1, 0, 0, 0, function() end)");
+    EXPECT_TRUE(squad.entity) << "taken away by a call for no zone in a state";
+    Lua("LuaHelper.RefreshZoneMonster(-1, -1, 0, 0, function() end)");
+    EXPECT_FALSE(squad.entity);
+    camp->Destroy();
+    settings->unlockObjs.clear();
+}
+
 TEST_F(CityCrowdsTest, APathStoreReadByResourceIdHoldsTheSamePathsAsTheCitys) {
     // The sample lists the city's path template under this id.
     KitLitePathManager paths(Manager()->GetTransform(), 400303);

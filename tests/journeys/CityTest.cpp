@@ -25,12 +25,15 @@
 #include "client/maincity/CitySceneFactory.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/maincity/instancing/MainCityBuildingInstanceHelper.h"
+#include "client/maincity/instancing/MainCityBuildingRenderManager.h"
 #include "client/maincity/instancing/MainCityDynamicRender.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/scenery/BakeMirror.h"
 #include "client/render/weather/FogParameterControl.h"
+#include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceLoader.h"
+#include "client/resources/manager/ResourceMgr.h"
 #include "client/resources/package/CustomEncryption.h"
 #include "client/ui/notice/LoginNoticeWin.h"
 #include "engine/assets/BundleFile.h"
@@ -1629,17 +1632,31 @@ TEST_F(CityTest, AZoneOrSquadCallbackThatFailsAtOnceIsLoggedAndTheCallerGoesOn) 
     EXPECT_EQ(Occurrences(problems, "the scripts fail at once"), 4u) << problems;
 }
 
+/// Gives the sample city's third zone `scenery`, with `effect` beside it, in every state, for as long as it lives: the
+/// sample's city has no zones.
+class ThirdZone {
+public:
+    explicit ThirdZone(const std::string& scenery, const std::string& effect = {})
+        : m_zones(MainCityMgr::Instance()->SceneSettings()->outSceneObjs), m_sample(m_zones) {
+        if (m_zones.size() < kThird + kStates) m_zones.resize(kThird + kStates);
+        for (size_t slot = kThird; slot < kThird + kStates; ++slot) {
+            m_zones[slot] = Data::scene_item{.objName_Path = scenery};
+            if (!effect.empty()) m_zones[slot]->objSonPath = effect;
+        }
+    }
+    ~ThirdZone() { m_zones = m_sample; }
+
+private:
+    static constexpr size_t kStates = CitySceneFactory::ZONE_STATE_COUNT, kThird = 2 * kStates;
+    std::vector<std::optional<Data::scene_item>>& m_zones;
+    std::vector<std::optional<Data::scene_item>> m_sample;
+};
+
 // Nor does a script that fails to say whether a zone is unlocked, asked as the zone's scenery arrives, take the
 // scenery or the callback with it: the zone counts as locked, its scenery stands in the city's zones and the callback
 // comes, rather than the scenery standing loose in the scene and the script waiting for good.
 TEST_F(CityTest, AZoneWhoseLockAScriptFailsToTellIsPlacedAndCallsBack) {
-    // The sample's city has no zones: the third is given a farm for its scenery, in every state.
-    auto& zones = MainCityMgr::Instance()->SceneSettings()->outSceneObjs;
-    const auto sample = zones;
-    constexpr size_t kStates = CitySceneFactory::ZONE_STATE_COUNT, kThird = 2 * kStates;
-    if (zones.size() < kThird + kStates) zones.resize(kThird + kStates);
-    for (size_t slot = kThird; slot < kThird + kStates; ++slot)
-        zones[slot] = Data::scene_item{.objName_Path = "MainCity4/ModelPrefab/Buildings/farm"};
+    const ThirdZone zone("MainCity4/ModelPrefab/Buildings/farm");
     const size_t roots = Scene::Roots().size();
     game.RunScript(R"(
         heard = 0
@@ -1652,21 +1669,13 @@ TEST_F(CityTest, AZoneWhoseLockAScriptFailsToTellIsPlacedAndCallsBack) {
     EXPECT_NE(game.TakeProblems().find("the question fails"), std::string::npos);
     EXPECT_EQ(Scene::Roots().size(), roots);
     game.RunScript("LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end)");
-    zones = sample;
 }
 
 // A zone cleared while its scenery's effect is on its way keeps no effect, whatever the scripts say yet of its lock:
 // the effect arrived after the clearing and stood on the cleared zone until the city was left. Placed again, the zone
 // has its effect once.
 TEST_F(CityTest, AZoneClearedBeforeItsEffectArrivesKeepsNone) {
-    auto& zones = MainCityMgr::Instance()->SceneSettings()->outSceneObjs;
-    const auto sample = zones;
-    constexpr size_t kStates = CitySceneFactory::ZONE_STATE_COUNT, kThird = 2 * kStates;
-    if (zones.size() < kThird + kStates) zones.resize(kThird + kStates);
-    for (size_t slot = kThird; slot < kThird + kStates; ++slot) {
-        zones[slot] = Data::scene_item{.objName_Path = "MainCity4/ModelPrefab/Buildings/farm",
-                                       .objSonPath = "MainCity4/ModelPrefab/Buildings/chapel"};
-    }
+    const ThirdZone zone("MainCity4/ModelPrefab/Buildings/farm", "MainCity4/ModelPrefab/Buildings/chapel");
     const Handle<Transform> effects = MainCityMgr::Instance()->cityRoot->GetTransform().Find("unlockCityAreaEffect");
     ASSERT_TRUE(effects);
     ASSERT_EQ(effects->ChildCount(), 0);
@@ -1690,7 +1699,79 @@ TEST_F(CityTest, AZoneClearedBeforeItsEffectArrivesKeepsNone) {
         LuaHelper.RefreshZoneMonster(3, 0, 0, 0, function() LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end) end)
         Driver.Frames(10))");
     EXPECT_EQ(effects->ChildCount(), 0) << "cleared by the callback of its placing";
-    zones = sample;
+}
+
+// A zone's scenery is placed and holds its bundle, with its effect beside it. Scenery that arrives for a zone that the
+// scripts call unlocked by then is not placed, nor is its effect, and its renderer is given back: the callback comes
+// all the same, with no anchor. Scenery that can't be read is logged and calls nobody back.
+TEST_F(CityTest, AZonesSceneryIsPlacedUnlessItsZoneIsUnlockedByThenOrItCantBeRead) {
+    Transform& root = MainCityMgr::Instance()->cityRoot->GetTransform();
+    const Handle<Transform> placed = root.Find("unlockCityArea"), effects = root.Find("unlockCityAreaEffect");
+    const int camps = placed->ChildCount();
+    const size_t lent = MainCityBuildingRenderManager::Instance().BusyCount();
+    const auto holds = [] {
+        const auto farms = Hzn::Framework::Managers::ResourceMgr::Instance()->GetResItemByBundleName(
+            nullptr, "maincity4/modelprefab/buildings/farm");
+        return farms ? farms->LifeRefCount() : 0;
+    };
+    const size_t held = holds();
+    game.Expect("没有找到加载资源->MainCity4/ModelPrefab/Buildings/nothing");
+    struct Case {
+        const char* scenery;
+        const char* effect;
+        bool unlocked;
+        const char* heard;
+        int placed;
+    };
+    for (const Case& c :
+         {Case{"MainCity4/ModelPrefab/Buildings/farm", "MainCity4/ModelPrefab/Buildings/chapel", false, "an anchor", 1},
+          Case{"MainCity4/ModelPrefab/Buildings/farm", "MainCity4/ModelPrefab/Buildings/chapel", true, "none", 0},
+          Case{"MainCity4/ModelPrefab/Buildings/nothing", "", false, "nobody", 0}}) {
+        SCOPED_TRACE(std::string(c.scenery) + (c.unlocked ? ", unlocked" : ""));
+        const ThirdZone zone(c.scenery, c.effect);
+        game.RunScript(fmt::format(R"(
+            local ask = UnlockZoneManager.GetZoneLockStateStatic
+            UnlockZoneManager.GetZoneLockStateStatic = function(area) return {0} and area == 3 end
+            local heard = "nobody"
+            LuaHelper.RefreshZoneMonster(3, 0, 0, 0, function(anchor) heard = anchor and "an anchor" or "none" end)
+            Driver.Frames(10)
+            UnlockZoneManager.GetZoneLockStateStatic = ask
+            assert(heard == "{1}", heard))",
+                                   c.unlocked ? "true" : "false", c.heard));
+        EXPECT_EQ(placed->ChildCount(), camps + c.placed);
+        EXPECT_EQ(effects->ChildCount(), c.placed);
+        EXPECT_EQ(MainCityBuildingRenderManager::Instance().BusyCount(), lent + c.placed);
+        EXPECT_EQ(holds(), held + c.placed);
+        game.RunScript("LuaHelper.RefreshZoneMonster(3, 2, 0, 0, function() end) Driver.Frames(2)");
+    }
+}
+
+// The zones' scenery is merged once all seven zones have been cleared in the visit, and then without what is drawn
+// instanced; the next visit counts again from none.
+TEST_F(CityTest, TheZonesSceneryIsMergedOnceEveryZoneOfTheVisitIsCleared) {
+    const auto scenery = [&](bool instanced) {
+        Transform& zones = *MainCityMgr::Instance()->cityRoot->GetTransform().Find("unlockCityArea");
+        const Handle<MeshRenderer> mesh = SceneObject::Create("fixture", zones)->AddComponent<MeshRenderer>();
+        const MeshRenderer& keep = *Part("keep/H").GetComponent<MeshRenderer>();
+        mesh->SetSharedMesh(keep.SharedMesh());
+        const std::shared_ptr<Material> look = keep.SharedMaterial()->Clone();
+        look->SetInstancingEnabled(instanced);
+        mesh->SetSharedMaterial(look);
+        return mesh;
+    };
+    const Handle<MeshRenderer> plain = scenery(false), instanced = scenery(true);
+    // Cleared here, not through the sample's scripts, which place every zone as locked again on the next visit.
+    game.RunScript("for zone = 1, 6 do LuaHelper.RefreshZoneMonster(zone, 2, 0, 0, function() end) end");
+    EXPECT_FALSE(plain->IsPartOfStaticBatch()) << "merged before the last zone was cleared";
+    game.RunScript("LuaHelper.RefreshZoneMonster(7, 2, 0, 0, function() end)");
+    EXPECT_TRUE(plain->IsPartOfStaticBatch());
+    EXPECT_FALSE(instanced->IsPartOfStaticBatch()) << "drawn instanced, and merged";
+
+    game.Visit("world");
+    game.Visit("city");
+    const Handle<MeshRenderer> again = scenery(false);
+    game.RunScript("LuaHelper.RefreshZoneMonster(1, 2, 0, 0, function() end)");
+    EXPECT_FALSE(again->IsPartOfStaticBatch()) << "the zones of the last visit counted";
 }
 
 // A building that holds the buildings' root cannot go under it: the call changes nothing. It went on after the engine

@@ -14,6 +14,7 @@
 #include "client/maincity/instancing/MainCityDynamicRender.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "engine/graphics/Camera.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/journey/Journey.h"
@@ -213,4 +214,30 @@ TEST(CityVisits, ACityLeftWhileItsReadsAreOnTheirWayAndEnteredAgainIsBuiltOnce) 
     }
     EXPECT_EQ(game.TakeProblems(), "");
 }
+// A renderer given back while its building is still on its way drops the building when it comes: it is neither handed
+// on nor left in the scene.
+TEST(CityVisits, ARendererGivenBackWhileItsBuildingIsOnItsWayDropsTheBuildingWhenItComes) {
+    Driver::Game game(SampleGame(480, 270));
+    game.LogIn();
+    game.Visit("city");
+    const auto rocks = [] {
+        return std::ranges::count_if(Scene::Roots(), [](const Handle<SceneObject>& root) {
+            return root && root->Name().find("dune_rocks") != std::string::npos;
+        });
+    };
+    // Its bundle is on its way for another read, so the renderer's "synchronous" read answers late.
+    Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<SceneObject>(
+        nullptr, kRockyScenery, [](Handle<SceneObject> instance, int) { Destroy(instance); });
+    MainCityBuildingRenderManager& renders = MainCityBuildingRenderManager::Instance();
+    const std::shared_ptr<IMainCityBuildingRender> render = renders.GetAutoRender(kRockyScenery);
+    int handed = 0;
+    render->DoLoadSync("late", kRockyScenery, [&handed](Handle<SceneObject>) { ++handed; });
+    ASSERT_EQ(handed, 0) << "the building came at once";
+    renders.Recycle(render, true);
+    game.GetPilot().Frames(30);
+    EXPECT_EQ(handed, 0);
+    EXPECT_EQ(rocks(), 0);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 }  // namespace

@@ -27,9 +27,12 @@
 #include "engine/base/File.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/gui/controls/Controls.h"
 #include "engine/gui/display/StageCamera.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sound/SoundBank.h"
 #include "engine/sound/SoundEngine.h"
@@ -1498,17 +1501,79 @@ TEST_F(CameraTest, AShakeEndsWhereTheCameraWasPutWhileItShook) {
     EXPECT_EQ(object->GetTransform().Position(), Vector3(5, 6, 7));
 }
 
+/// A main camera with nothing else on it, as a test scene of its own has.
+Handle<SceneObject> BareMainCamera() {
+    const Handle<SceneObject> camera = SceneObject::Create("Bench Camera");
+    camera->SetTag(std::string(Camera::kMainTag));
+    camera->AddComponent<Camera>();
+    return camera;
+}
+
 // In a scene of its own, the tuning tool gives a bare main camera all that the city's touch control needs.
 TEST(CityCamMoveTool, TakesOrAddsTheTouchCameraAndItsInputController) {
     Testing::TestClient client;
     const Testing::LogCapture log;
-    const Handle<SceneObject> camera = SceneObject::Create("Bench Camera");
-    camera->SetTag(std::string(Camera::kMainTag));
-    camera->AddComponent<Camera>();
+    const Handle<SceneObject> camera = BareMainCamera();
     SceneObject::Create("Bench")->AddComponent<CityCamMoveTool>();
     client.Frames(1);
     EXPECT_TRUE(camera->GetComponent<Pannix::TouchCameraRig>());
     EXPECT_TRUE(camera->GetComponent<Pannix::TouchInputController>());
+}
+
+// The tool's slider starts at 0.3 and shows what it sets, and its view has bounds of its own; the focus looks down
+// from its place, zooms in past its end and back, and gives the camera back tilted for where the zoom ended.
+TEST(CityCamMoveTool, ItsSliderShowsWhatItSetsAndItsFocusOvershootsAndGivesTheCameraBackTilted) {
+    Testing::TestClient client;
+    const Testing::LogCapture log;
+    const Handle<SceneObject> camera = BareMainCamera();
+    const Handle<SceneObject> bench = SceneObject::Create("Bench");
+    bench->SetActive(false);
+    const auto tool = bench->AddComponent<CityCamMoveTool>();
+    tool->slider = SceneObject::Create("slider")->AddComponent<Gui::SliderControl>();
+    tool->text = SceneObject::Create("text")->AddComponent<Gui::TextControl>();
+    bench->SetActive(true);
+    EXPECT_EQ(tool->slider->GetValue(), 0.3f);
+    EXPECT_EQ(tool->text->Text(), "0.3");
+    tool->ChangeSlider(0.5f);
+    EXPECT_EQ(tool->text->Text(), "0.5");
+    const auto rig = camera->GetComponent<Pannix::TouchCameraRig>();
+    ASSERT_TRUE(rig);
+    EXPECT_EQ(rig->zoomIntervalTime, 0.5f);
+
+    // The zoom moves the camera along its view: it looks at what it looks at from its place.
+    Transform& view = camera->GetTransform();
+    const auto lookedAt = [&](const Vector3& from) { return rig->GetIntersectionPoint(Ray(from, view.Forward())); };
+    EXPECT_LT(glm::distance(lookedAt(view.Position()), lookedAt({38.6f, 52.5f, 63.9f})), 1e-3f);
+    EXPECT_EQ(*Fields::Of(*rig).Find("boundaryMax")->As<Vector2>(), Vector2(10000, 160));
+    client.Frames(9);
+    EXPECT_LT(rig->CamZoom(), 87.237f - 16.069f) << "no overshoot half way";
+    for (int frames = 9; !tool->TouchCameraEnabled() && frames < 60; ++frames) client.Frames(1);
+    ASSERT_TRUE(tool->TouchCameraEnabled());
+    EXPECT_NEAR(rig->CamZoom(), 87.237f - 16.069f, 1e-2f);
+    const Vector3 forward = view.Forward();
+    rig->ResetZoomTilt();
+    EXPECT_LT(glm::distance(view.Forward(), forward), 1e-4f) << "not tilted for its zoom";
+}
+
+// The bake's ground plan runs between the vertices' extremes cut toward zero; a point of its rim that misses the mesh
+// takes its inner neighbour's height, and one within, the floor.
+TEST(CityCamMoveTool, TheBakeCutsItsPlanTowardZeroAndFillsItsRimFromWithin) {
+    Testing::TestClient client;
+    MeshData slope;
+    // A slope that rises one unit with every unit of x, over the triangle x + z <= 3 from a corner half a unit back.
+    slope.positions = {{-0.5f, -0.5f, -0.5f}, {3.5f, 3.5f, -0.5f}, {-0.5f, -0.5f, 3.5f}};
+    slope.indices = {0, 1, 2};
+    const Handle<SceneObject> ground = SceneObject::Create("ground");
+    const auto heights = CityCamMoveTool::GetTerrianData(*Mesh::Create(slope), ground->GetTransform());
+    EXPECT_EQ(heights.xMin, 0);
+    EXPECT_EQ(heights.zMin, 0);
+    ASSERT_EQ(heights.xMax, 3);
+    ASSERT_EQ(heights.zMax, 3);
+    ASSERT_EQ(heights.heightMap.size(), 16u);
+    const auto at = [&](int x, int z) { return heights.heightMap[x * 4 + z]; };
+    EXPECT_FLOAT_EQ(at(1, 1), 1);
+    EXPECT_FLOAT_EQ(at(3, 1), at(2, 1)) << "a point of the rim that misses";
+    EXPECT_FLOAT_EQ(at(2, 2), heights.floorValue) << "a point within that misses";
 }
 
 // Taps that come faster than frames, as at a heavy load, are each a tap: not one long touch, nor a drag from the first

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "client/maincity/decorations/CityCloud.h"
 #include "client/maincity/decorations/CityParticleAnimation.h"
 #include "client/render/InstancingData.h"
 #include "client/render/scenery/MatirxTool.h"
 #include "client/render/scenery/RzInstancePainter.h"
 #include "client/render/scenery/RzInstancePrefabs.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/base/Curve.h"
+#include "engine/base/Gradient.h"
 #include "engine/base/Math.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Light.h"
@@ -288,6 +291,101 @@ TEST_F(Scenery, ADecorationsFlipBookShowsOnlyTheCellsOfItsRunAndKeepsToTheSheet)
         EXPECT_EQ(*shown.begin(), c.runStart) << c.start << ".." << c.end;
         EXPECT_EQ(*shown.rbegin(), c.runEnd) << c.start << ".." << c.end;
     }
+}
+
+// A decoration tints its quad with its colour times its gradient, or with its colour alone, taken afresh every frame:
+// in the quad's own properties when it is told to, else in the shared material. It faces a camera that is on, turning
+// only about the vertical when told, and one that is not flip-booked and doesn't loop plays its lifetime once.
+TEST_F(Scenery, ADecorationTintsItsQuadAndFacesTheCameraAsItsFieldsSay) {
+    struct Case {
+        bool gradient, block, upright;
+    };
+    for (const Case& c : {Case{true, false, true}, Case{false, true, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.gradient << c.block << c.upright);
+        camera->GetTransform().SetPosition({0, 0, -10});
+        const Handle<SceneObject> smoke = SceneObject::Create("smoke");
+        smoke->GetTransform().SetPosition({3, 2, 0});
+        const auto quad = Part("quad", smoke->GetTransform(), kWhite);
+        const auto animation = smoke->AddComponent<CityParticleAnimation>();
+        animation->color = Color(1, 0.5f, 0.5f, 1);
+        animation->gradientColor = Gradient({{0, Color(0.5f, 0.5f, 0.5f, 1)}});
+        animation->isGradientColor = c.gradient;
+        animation->isSetBlock = c.block;
+        animation->isYBoardboard = c.upright;
+        animation->looping = false;
+        const PropertyBlock& tinted = c.block ? quad->Properties() : *quad->SharedMaterial();
+        const PropertyBlock& untinted = c.block ? *quad->SharedMaterial() : quad->Properties();
+        Scene::Step(1.0 / 30);
+        EXPECT_EQ(tinted.GetColor("_TintColor"), c.gradient ? Color(0.5f, 0.25f, 0.25f, 1) : animation->color);
+        EXPECT_FALSE(untinted.Has("_TintColor"));
+        animation->color = Color(0, 1, 0, 1);
+        Scene::Step(1.0 / 30);
+        EXPECT_EQ(tinted.GetColor("_TintColor"), c.gradient ? Color(0, 0.5f, 0, 1) : animation->color);
+
+        const Vector3 toCamera = camera->GetTransform().Position() - quad->GetTransform().Position();
+        const Vector3 facing =
+            c.upright ? glm::normalize(Vector3(toCamera.x, 0, toCamera.z)) : glm::normalize(toCamera);
+        EXPECT_LT(glm::distance(quad->GetTransform().Forward(), facing), 1e-4f);
+        camera->SetEnabled(false);
+        camera->GetTransform().SetPosition({-10, 5, -10});
+        Scene::Step(1.0 / 30);
+        EXPECT_LT(glm::distance(quad->GetTransform().Forward(), facing), 1e-4f) << "faced a camera that is off";
+        camera->SetEnabled(true);
+        // Its lifetime over the default run of three cells, a third of a second, ends within this frame.
+        Scene::Step(1.0 / 3);
+        const Vector3 last = quad->GetTransform().Forward();
+        camera->GetTransform().SetPosition({10, -5, -10});
+        Scene::Step(1.0 / 30);
+        EXPECT_LT(glm::distance(quad->GetTransform().Forward(), last), 1e-4f) << "still playing";
+        smoke->Destroy();
+    }
+    // Told not to face the camera, it doesn't.
+    const auto still = SceneObject::Create("still")->AddComponent<CityParticleAnimation>();
+    const auto quad = Part("quad", still->GetTransform(), kWhite);
+    still->isBillboard = false;
+    Scene::Step(1.0 / 30);
+    EXPECT_EQ(quad->GetTransform().Forward(), Vector3(0, 0, 1));
+}
+
+// Flip-booked, a run of cells shows each for its share of the lifetime, and the scale follows a curve on each axis.
+TEST_F(Scenery, ADecorationShowsEachCellForItsShareOfTheLifetimeAndScalesByItsCurves) {
+    const Handle<SceneObject> smoke = SceneObject::Create("smoke");
+    const auto material = Part("quad", smoke->GetTransform(), kWhite)->SharedMaterial();
+    const auto animation = smoke->AddComponent<CityParticleAnimation>();
+    animation->isFrameAnimation = animation->isScale = true;
+    animation->isGradientColor = animation->isBillboard = false;
+    animation->endFrame = 15;
+    animation->scaleCurveX = Curve::Linear(0, 0, 1, 1);
+    animation->scaleCurveY = Curve::Linear(0, 0, 1, 2);
+    animation->scaleCurveZ = Curve::Linear(0, 0, 1, 3);
+    int changes = 0;
+    Vector4 shown = material->GetVector("_MainTex_ST");
+    // Four seconds of a lifetime of one over fifteen steps between cells.
+    for (int frame = 0; frame < 240; ++frame) {
+        Scene::Step(1.0 / 60);
+        changes += std::exchange(shown, material->GetVector("_MainTex_ST")) != shown;
+    }
+    EXPECT_NEAR(changes, 60, 1);
+    const Vector3 scale = smoke->GetTransform().LocalScale();
+    EXPECT_NEAR(scale.y, 2 * scale.x, 1e-4f);
+    EXPECT_NEAR(scale.z, 3 * scale.x, 1e-4f);
+}
+
+// The clouds publish every value of theirs for the shaders.
+TEST_F(Scenery, TheCloudsPublishEachOfTheirValues) {
+    const auto clouds = SceneObject::Create("clouds")->AddComponent<CityCloud>();
+    clouds->VYScale = 0.5f;
+    Scene::Step(1.0 / 30);
+    const PropertyBlock& globals = Shader::Globals();
+    for (const auto& [name, value] : {std::pair{"_RotSpeed", 0.1f},
+                                      {"_Rotation", 1.15f},
+                                      {"_CloudSpeed", 0.005f},
+                                      {"_CloudPow", 32.0f},
+                                      {"_CloudStr", 1000.0f},
+                                      {"_VYScale", 0.5f}})
+        EXPECT_EQ(globals.GetFloat(name), value) << name;
+    EXPECT_EQ(globals.GetVector("_CloudXZScale"), Vector4(0.0005f, 0.0005f, 0.001f, 0.001f));
+    EXPECT_EQ(globals.GetColor("_UnderCloudColor"), Color(80 / 255.0f, 98 / 255.0f, 156 / 255.0f, 1));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "client/sprites/bezier/BezierAnimator.h"
+#include "engine/gui/widgets/Root.h"
+#include "engine/motion/TrailRenderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/client/TestClient.h"
@@ -23,6 +25,14 @@ Handle<BezierLineComp> Arch() {
     animator->m_bezierLineCompList = {line};
     animator->m_targetOffset = {2, 0, 0};
     return line;
+}
+
+/// Another arch, flown by the animator of `line`.
+Handle<BezierLineComp> AlsoFlown(const Handle<BezierLineComp>& line) {
+    const auto other = Arch();
+    other->m_bezierAnimator = line->m_bezierAnimator;
+    line->m_bezierAnimator->m_bezierLineCompList.push_back(other);
+    return other;
 }
 
 }  // namespace
@@ -73,9 +83,7 @@ TEST(BezierAnimator, ALineMissingAControlObjectIsNotWaitedFor) {
     Testing::TestClient client;
     const auto line = Arch();
     const auto animator = line->m_bezierAnimator;
-    const auto broken = Arch();
-    broken->m_bezierAnimator = animator;
-    animator->m_bezierLineCompList.push_back(broken);
+    const auto broken = AlsoFlown(line);
     broken->m_bezierCheckGOList[1]->Destroy();
     client.Frames(1);
     animator->Play();
@@ -169,4 +177,82 @@ TEST(BezierAnimator, OnlyTheTargetsPlaceInTheScreenPlaneAndUsableSettingsCount) 
     animator->Play({0, 4, 3});
     client.Frames(35);
     EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(0, 4, 0)), 0.01f);
+}
+
+// The curves are bent about the animator, wherever it stands: the target's offset and the control objects' are taken
+// from it. Each line's progress follows its ease.
+TEST(BezierAnimator, AnAnimatorAwayFromTheOriginBendsItsCurvesAboutItselfAndEachLineFollowsItsEase) {
+    Testing::TestClient client;
+    const Vector3 origin(5, 5, 0);
+    const auto line = Arch();
+    const auto animator = line->m_bezierAnimator;
+    animator->GetTransform().SetPosition(origin);
+    for (const auto& control : line->m_bezierCheckGOList)
+        control->GetTransform().SetPosition(control->GetTransform().Position() + origin);
+    line->m_easeType = Ease::QuadIn;
+    animator->Play(origin + Vector3(0, 4, 0));
+    client.Frames(15);
+    // Half the time is a quarter of the way, where the turned arch stands at (-1.5, 1).
+    EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), origin + Vector3(-1.5f, 1, 0)), 0.02f);
+    client.Frames(20);
+    EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), origin + Vector3(0, 4, 0)), 0.01f);
+}
+
+// A play shows the moving objects of the enabled lines and runs only those, and forgets the trails of the last flight;
+// a reset hides the moving objects of the lines that ask for it.
+TEST(BezierAnimator, APlayShowsAndRunsTheEnabledLinesAndClearsTrailsAndAResetHidesWhatAsks) {
+    Testing::TestClient client;
+    const auto line = Arch();
+    const auto animator = line->m_bezierAnimator;
+    const auto off = AlsoFlown(line);
+    off->SetEnabled(false);
+    line->m_moveGo->GetTransform().SetParent(animator->GetTransform());
+    const auto trail = line->m_moveGo->AddComponent<TrailRenderer>();
+    line->m_moveGo->SetActive(false);
+    animator->Play();
+    EXPECT_TRUE(line->m_moveGo->ActiveSelf());
+    EXPECT_EQ(animator->m_bezierLineRunNum, 1);
+    client.Frames(35);
+    EXPECT_EQ(off->m_moveGo->GetTransform().Position(), Vector3(0)) << "a disabled line flew";
+    EXPECT_GT(trail->WorldBounds().extents.x, 0.4f) << "no trail to clear";
+    animator->Play();
+    EXPECT_FLOAT_EQ(trail->WorldBounds().extents.x, trail->width);
+
+    line->m_enableByComp = true;
+    off->m_enableByComp = false;
+    animator->m_bezierLineCompList = {line, off};
+    animator->ResetInfo();
+    EXPECT_FALSE(line->m_moveGo->ActiveSelf());
+    EXPECT_TRUE(off->m_moveGo->ActiveSelf());
+}
+
+// Enabled with its own start, an animator plays as it is shown.
+TEST(BezierAnimator, AnAnimatorThatStartsOfItselfPlaysWhenItIsEnabled) {
+    Testing::TestClient client;
+    const auto line = Arch();
+    const auto animator = line->m_bezierAnimator;
+    animator->m_autoStart = true;
+    animator->SetEnabled(false);
+    animator->SetEnabled(true);
+    client.Frames(35);
+    EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(2, 0, 0)), 0.01f);
+}
+
+// In the UI an animator undoes the scales of the UI root and of the stage that holds it, so that its curves keep their
+// authored size on any screen.
+TEST(BezierAnimator, InTheUIAnAnimatorUndoesTheScalesOfTheUIRootAndItsStage) {
+    Testing::TestClient client;
+    Gui::Root& root = Gui::Root::Instance();
+    const Handle<Transform> stage = root.GetSceneObject()->GetTransform().Parent();
+    ASSERT_TRUE(stage);
+    const Vector3 stageScale = stage->LocalScale();
+    const Vector2 rootScale = root.Scale();
+    stage->SetLocalScale({0.01f, 0.01f, 1});
+    root.SetScale({2, 2});
+    const auto animator = SceneObject::Create()->AddComponent<BezierAnimator>();
+    EXPECT_NEAR(animator->GetTransform().LocalScale().x, 50, 1e-3f);
+    EXPECT_NEAR(animator->GetTransform().LocalScale().y, 50, 1e-3f);
+    EXPECT_EQ(animator->GetTransform().LocalScale().z, 1);
+    stage->SetLocalScale(stageScale);
+    root.SetScale(rootScale);
 }

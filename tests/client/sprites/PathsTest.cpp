@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "client/sprites/crowd/SpriteHelpers.h"
 #include "client/sprites/paths/KitLitePathManager.h"
 #include "client/sprites/paths/PathAnimSequence.h"
+#include "engine/motion/AnimationClip.h"
+#include "engine/motion/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
@@ -390,4 +393,75 @@ TEST(PathSequence, AWalkerFacesTheWayItWalks) {
     EXPECT_NEAR(lane.walkers[0]->Forward().x, 1, 1e-4f);
     client.Frames(30);
     EXPECT_NEAR(lane.walkers[0]->Forward().x, -1, 1e-4f);
+}
+
+// Asked to play again while it walks, the sequence walks on as it was, and completes once, when it would have.
+TEST(PathSequence, APlayAskedForWhileItWalksChangesNothing) {
+    Testing::TestClient client;
+    Lane lane({0});
+    lane.Add(1, 3);
+    lane.sequence->PlaySpriteAnimation();
+    client.Frames(15);
+    const float halfway = lane.walkers[0]->Position().x;
+    lane.sequence->PlaySpriteAnimation();
+    client.Frames(1);
+    EXPECT_NEAR(lane.walkers[0]->Position().x, halfway + 0.1f, 1e-3f) << "started over";
+    client.Frames(16);
+    EXPECT_EQ(lane.completions, 1);
+}
+
+// A walker faces where it goes: a fixed direction of its action given by the crowd's directions, and, waiting a time
+// drawn at random, where the next leg begins. The sequence sets out along the first two points of its path.
+TEST(PathSequence, AWalkerFacesItsActionsDirectionOrWhereItsNextLegBegins) {
+    Testing::TestClient client;
+    Lane fixed({0});
+    fixed.sequence->interface_direct = std::make_shared<MainCitySpriteHelper>();
+    AnimationAction& walk = fixed.Add(1, 3);
+    walk.DIY_direction = true;
+    walk.m_direction = DIRCTION_INDEX_ENUM::LEFT_UP;
+    fixed.sequence->PlaySpriteAnimation();
+
+    Lane waiting({0});
+    AnimationAction& wait = waiting.Add(2, 2);
+    wait.isRandom = true;
+    wait.m_delayTime_min = wait.m_delayTime_max = 1;
+    waiting.Add(1, 3);
+    waiting.sequence->PlaySpriteAnimation();
+
+    client.Frames(5);
+    const Vector3 given = fixed.sequence->interface_direct->GetDirection(static_cast<int>(walk.m_direction));
+    EXPECT_LT(glm::distance(fixed.walkers[0]->Forward(), given), 1e-4f);
+    EXPECT_GT(fixed.walkers[0]->Position().x, 0.4f) << "it walks along the path all the same";
+    EXPECT_EQ(fixed.sequence->GetStartDirection(), Vector3(1, 0, 0)) << "where the path sets out";
+    EXPECT_NEAR(waiting.walkers[0]->Position().x, 1.5f, 1e-4f);
+    EXPECT_NEAR(waiting.walkers[0]->Forward().x, -1, 1e-4f) << "towards the first node, where the walk begins";
+}
+
+// In animator mode the sequence walks its own object from its start, and each step sets off the trigger named after
+// the motion of its action on the object's animator.
+TEST(PathSequence, InAnimatorModeItWalksItsOwnObjectAndTriggersTheMotionOfEachAction) {
+    Testing::TestClient client;
+    const auto path = SceneObject::Create()->AddComponent<KitLitePath>();
+    path->m_pathName = "lane";
+    path->m_nodes = {{0, 0, 0}, {1.5f, 0, 0}, {3, 0, 0}};
+    const Handle<SceneObject> walker = SceneObject::Create();
+    const auto controller = std::make_shared<AnimatorController>();
+    controller->states = {{.name = "Idle", .transitions = {{.to = "Walk", .when = {"walk"}, .fade = 0}}},
+                          {.name = "Walk"}};
+    const auto animator = walker->AddComponent<Animator>();
+    animator->SetController(controller);
+    const auto sequence = walker->AddComponent<PathAnimSequence>();
+    sequence->useAnimType = PathAnimSequence::kAnimatorMode;
+    sequence->SetCurPathManager(std::make_shared<KitLitePathManager>(std::vector{path}));
+    sequence->pathName = "lane";
+    AnimationAction& walk = sequence->actionList.emplace_back();
+    walk.endNode = 3;
+    walk.m_speed = 3;
+    walk.animation = std::make_shared<AnimationClip>();
+    walk.animation->SetName("walk");
+    sequence->m_count = 1;
+    client.Frames(16);
+    EXPECT_NEAR(walker->GetTransform().Position().x, 1.5f, 0.2f);
+    EXPECT_EQ(sequence->now_animation, walk.animation);
+    EXPECT_TRUE(animator->CurrentState().IsName("Walk"));
 }
