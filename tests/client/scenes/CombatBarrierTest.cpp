@@ -163,11 +163,13 @@ TEST_F(FordBarrierTest, LeavingLetsTheLightmapsBundleGo) {
 
 // While the stage select stands the touch camera is off, and its layout stands under the scene's root.
 TEST_F(FordBarrierTest, TheSceneHoldsTheTouchCameraOffAndItsLayoutUnderItsRoot) {
+    barrier->rootObj = SceneObject::Create("Barrier");
+    barrier->rootTrn = barrier->rootObj->GetTransform();
     barrier->OnEnterScene();
     EXPECT_FALSE(CameraController::Instance().TouchCameraEnabled());
     client.FramesAfterLoads(3);
     ASSERT_TRUE(barrier->Layout());
-    EXPECT_EQ(barrier->Layout()->GetTransform().Parent(), barrier->rootTrn);
+    EXPECT_EQ(barrier->Layout()->GetTransform().Parent(), &barrier->rootObj->GetTransform());
     barrier->OnLeaveScene();
     client.Frames(2);
     EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
