@@ -715,6 +715,18 @@ TEST_F(BattleGroundTest, ABattleWhoseBuiltLayoutAScriptFailsToHearIsEnteredAllTh
     EXPECT_TRUE(Engine::Scene::Find("Marker"));
 }
 
+// The battle's own word that its layout is built stands for its scripts' half of entering too: scripts that never say
+// that they are done do not hold the battle on its loading screen.
+TEST_F(BattleGroundTest, ABattleIsEnteredOnceBuiltThoughItsScriptsNeverSayTheyAreDone) {
+    client.Lua().DoString("AnswerScenes = false");
+    bool entered = false;
+    battle->EnterScene({[&] { entered = true; }}, LoadSceneMode::Single);
+    client.Frames(5);
+    EXPECT_FALSE(entered) << "not before the layout is built";
+    battle->ImportBattleScene("Skirmish");
+    EXPECT_TRUE(client.RunUntilLoaded([&] { return entered; }));
+}
+
 TEST_F(BattleGroundTest, TheCameraCacheFollowsAReloadedLayout) {
     ASSERT_TRUE(Import("Skirmish"));
     const Handle<Engine::Camera> first = LuaHelper::BattleCamera();
