@@ -468,6 +468,13 @@ TEST_F(ShowScenesTest, TheZoomRangeStartsAtTheCentreLookPointAndRaisingItBringsT
     const Engine::Vector3 camera = show->FramingCamera()->LocalPosition();
     EXPECT_NEAR(camera.z, -3 + 0.5f * 1.7f, 1e-4f);
     EXPECT_NEAR(camera.y, 1 + 0.5f * 0.09f, 1e-4f);
+
+    // A range that a script sends the wrong way round holds the look point at its bottom, which is clamped to last.
+    show->SetScalceConfig(0.09f, -0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
+    for (const float move : {1e5f, -1e5f}) {
+        show->DoScale(move);
+        EXPECT_FLOAT_EQ(show->ZoomTarget(), 1) << move;
+    }
 }
 
 // Only a screen wider than 4:3 moves the side framing's look point to the hero's left.
