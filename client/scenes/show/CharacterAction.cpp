@@ -159,10 +159,10 @@ void CharacterAction::onEnterIdle() {
     AnimatorHeadLookAtCtrl::blendTimeCount = 0;
 }
 
-void CharacterAction::EnterShownState(const std::string& state) {
-    TellScene(state == "Walk");
+void CharacterAction::EnterShownState(const std::string& clip) {
+    TellScene(clip == "Walk");
     m_AutoEnterStateTime = 0;
-    m_CurrentShowState = state;
+    m_CurrentShowState = clip == "WalkIn" ? "Walk" : clip;
     SetLookCamera(false);
     AnimatorHeadLookAtCtrl::blendTimeCount = 1;
 }

@@ -58,7 +58,7 @@ public:
     void onEnterIdle2() { EnterShownState("Idle2"); }
     void onEnterSpecialidle() { EnterShownState("Specialidle"); }
     void onEnterWalk() { EnterShownState("Walk"); }
-    void onEnterWalkIn() { EnterShownState("Walk"); }
+    void onEnterWalkIn() { EnterShownState("WalkIn"); }
     void onEndIdle1() { EndVariation("Idle1"); }
     void onEndIdle2() { EndVariation("Idle2"); }
     void onEndSpecialidle() { EndVariation("Specialidle"); }
@@ -85,7 +85,9 @@ public:
 
 private:
     void InstallClipEvents();
-    void EnterShownState(const std::string& state);
+    /// The state that a clip's enter event names: a walk-in counts as "Walk", but only the walk itself shows the body's
+    /// effect.
+    void EnterShownState(const std::string& clip);
     void EndVariation(const std::string& state);
     void SetTrigger(std::string_view trigger);
     void TellScene(bool activity);

@@ -10,8 +10,12 @@
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperBattleScene.h"
+#include "client/platform/quality/DeviceQuality.h"
+#include "client/render/posteffects/EffectSwitch.h"
+#include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ResourceMgr.h"
+#include "client/scenes/battle/BattleEffectStateTrigger.h"
 #include "client/scenes/battle/BattleGround.h"
 #include "client/scenes/battle/BattleLightControl.h"
 #include "client/scenes/battle/export/SceneExportBase.h"
@@ -29,6 +33,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Texture.h"
+#include "engine/motion/Animator.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -98,6 +103,30 @@ Data::SceneDataSettings Quarry() {
     return settings;
 }
 
+/// The ground's "Ground" shared by an effect and an object of the root, a rock that has no placement of its own, and
+/// the lighting in every part.
+Data::SceneDataSettings Dusk() {
+    Data::SceneDataSettings settings = Data::SceneDataSettings::ForExport("Dusk");
+    settings.nodeData["[Effect]"].objs = {Item("@@|Ground/Spark|x|-1")};
+    settings.nodeData["[Root]"].objs = {Item("@@|Ground/Tree|x|-1")};
+    Data::SceneItemData bare = Item("Prefabs/Battle/Rock.prefab|Ground/Rock|x");
+    bare.itemTransInfo.reset();
+    settings.nodeData["[Art]/point"].objs = {bare};
+    Data::scene_lighting& light = *settings.globalLighting;
+    light.ambientColorR = Data::ToLightingCode(0.25f);
+    light.ambientColorG = Data::ToLightingCode(0.5f);
+    light.fambientColorB = Data::ToLightingCode(0.75f);
+    light.fog = true;
+    light.fogColorR = Data::ToLightingCode(0.5f);
+    light.fogColorG = Data::ToLightingCode(0.25f);
+    light.fogColorB = Data::ToLightingCode(1);
+    light.fogMode = 2;
+    light.fogDensity = Data::ToLightingCode(0.125f);
+    light.fogStartDistance = Data::ToLightingCode(10);
+    light.fogEndDistance = Data::ToLightingCode(60);
+    return settings;
+}
+
 /// The rock's template needs "battle/shared", like "Battle/Other": while a read of that loads it, the import's read of
 /// the rock answers only once it has loaded.
 Engine::BundleWriter RockTemplate(const std::string& path) {
@@ -123,6 +152,7 @@ protected:
         const std::string light = "assets/resourcesassets/battle/quarry/quarry_light.png";
         content.Text("Battle/Skirmish/Skirmish.bytes", std::string(Engine::AsText(description)))
             .Text("Battle/Quarry/Quarry.bytes", std::string(Engine::AsText(Data::Serialize(Quarry()))))
+            .Text("Battle/Dusk/Dusk.bytes", std::string(Engine::AsText(Data::Serialize(Dusk()))))
             .Text("Battle/Broken/Broken.bytes", "not a description")
             .Text("Battle/Shared.txt", "shared")
             .Text("Battle/Other.txt", "other", {"battle/shared"})
@@ -202,6 +232,61 @@ TEST_F(BattleGroundTest, BuildsTheDescribedLayoutAndClearsWhatItMade) {
     EXPECT_FALSE(main) << "no scene load takes away the main camera that the import made";
     EXPECT_FALSE(Engine::Scene::Find("[Camera]"));
     EXPECT_TRUE(ground);
+}
+
+// The node importers run in their order, the root's objects before the effects; a template's object without a
+// placement of its own keeps the one it was made with under its parent; and the lighting is the description's in every
+// part, its colours without alpha.
+TEST_F(BattleGroundTest, TheRootComesBeforeTheEffectsAndTheLightingIsTheDescriptions) {
+    Engine::Scene::Find("Ground")->GetTransform().SetPosition({5, 0, 0});
+    ASSERT_TRUE(Import("Dusk"));
+    const Engine::Transform& ground = Engine::Scene::Find("Ground")->GetTransform();
+    std::vector<std::string> children;
+    for (const auto& child : ground.Children()) children.push_back(child->Owner().Name());
+    EXPECT_EQ(children, (std::vector<std::string>{"First", "Second", "Rock", "Tree", "Spark"}));
+    ASSERT_TRUE(Rock());
+    EXPECT_EQ(Rock()->GetTransform().LocalPosition(), Engine::Vector3(0));
+
+    const Engine::Lighting& light = Engine::Lighting::Current();
+    EXPECT_EQ(light.ambient, Engine::Color(0.25f, 0.5f, 0.75f, 0));
+    EXPECT_TRUE(light.fog);
+    EXPECT_EQ(light.fogColor, Engine::Color(0.5f, 0.25f, 1, 0));
+    EXPECT_EQ(light.fogMode, static_cast<Engine::FogMode>(2));
+    EXPECT_EQ(light.fogDensity, 0.125f);
+    EXPECT_EQ(light.fogStart, 10);
+    EXPECT_EQ(light.fogEnd, 60);
+}
+
+// The battle's lightmaps hold their bundle while the battle stands: a clean-up of memory leaves it loaded.
+TEST_F(BattleGroundTest, TheBattlesLightmapsHoldTheirBundle) {
+    using Hzn::Framework::Managers::ResourceMgr;
+    ASSERT_TRUE(Import("Quarry"));
+    ASSERT_EQ(Engine::Lighting::Current().lightmaps.size(), 1u);
+    ASSERT_TRUE(Engine::Lighting::Current().lightmaps[0]);
+    ResourceMgr::Instance()->ImmediatelyUnload();
+    const auto bundle = ResourceMgr::Instance()->GetResItemByBundleName(nullptr, "battle/quarry/quarry_light");
+    ASSERT_TRUE(bundle);
+    EXPECT_TRUE(bundle->IsLoaded());
+}
+
+// Entering the battle turns the city's post effects off; a state's effect moment, reached exactly at its threshold,
+// tells the scripts its kind and its share of the damage.
+TEST_F(BattleGroundTest, TheBattleTurnsTheCityEffectsOffAndTellsOfEffectMomentsWithTheirShare) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
+    EffectSwitch::Instance()->SetMainCityPostEffects(true);
+    ASSERT_TRUE(EffectSwitch::Instance()->m_postEffectActive);
+    battle->EnterScene({}, LoadSceneMode::Single);
+    EXPECT_FALSE(EffectSwitch::Instance()->m_postEffectActive);
+
+    BattleEffectStateTrigger trigger;
+    trigger.effectStateType = BattleEffectStateType::CommanderAttack;
+    trigger.normalizedTime = 0.5f;
+    trigger.damagePercent = 0.25f;
+    const auto animator = SceneObject::Create("Commander")->AddComponent<Engine::Animator>();
+    client.TakeEvents();
+    trigger.OnStateUpdate(*animator, {.name = "Attack", .normalizedTime = 0.5f});
+    EXPECT_EQ(client.TakeEvents(), "70(4,0.25)");
+    battle->LeaveScene({}, /*hide=*/false);
 }
 
 TEST_F(BattleGroundTest, ALayoutIsBuiltWhileTheScriptsHoldTimeStill) {
@@ -634,6 +719,18 @@ TEST_F(BattleGroundTest, ABattleWhoseBuiltLayoutAScriptFailsToHearIsEnteredAllTh
     EXPECT_TRUE(client.RunUntilLoaded([&] { return entered; }));
     EXPECT_TRUE(log.Contains("the handler fails"));
     EXPECT_TRUE(Engine::Scene::Find("Marker"));
+}
+
+// The battle's own word that its layout is built stands for its scripts' half of entering too: scripts that never say
+// that they are done do not hold the battle on its loading screen.
+TEST_F(BattleGroundTest, ABattleIsEnteredOnceBuiltThoughItsScriptsNeverSayTheyAreDone) {
+    client.Lua().DoString("AnswerScenes = false");
+    bool entered = false;
+    battle->EnterScene({[&] { entered = true; }}, LoadSceneMode::Single);
+    client.Frames(5);
+    EXPECT_FALSE(entered) << "not before the layout is built";
+    battle->ImportBattleScene("Skirmish");
+    EXPECT_TRUE(client.RunUntilLoaded([&] { return entered; }));
 }
 
 TEST_F(BattleGroundTest, TheCameraCacheFollowsAReloadedLayout) {

@@ -7,6 +7,8 @@
 #include "client/scenes/show/CharacterAction.h"
 #include "client/scenes/show/CharacterLookatShowCamera.h"
 #include "engine/base/Time.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -212,6 +214,111 @@ TEST_F(CharacterActionTest, AnAttachmentGoesOntoTheModelsBoneThoughItCarriesABon
     EXPECT_FALSE(rig->GetTransform().Parent());
     EXPECT_TRUE(rig->ActiveSelf());
     EXPECT_TRUE(log.Errors().empty());
+}
+
+// The controller answers each trigger by going to the state of that name ("IdleIn" to a state of its own), so that the
+// state after a step tells which trigger the component set.
+class CharacterTriggersTest : public CharacterActionTest {
+protected:
+    CharacterTriggersTest() {
+        triggered->states.push_back({.name = "Stand"});
+        for (const char* name : {"Walk", "Idle", "Idle1", "Specialidle", "Idle2"}) {
+            triggered->states.push_back({.name = name, .clip = Clip(name)});
+        }
+        triggered->states.push_back({.name = "IdleIn"});
+        for (const char* trigger : {"Idle", "Idle1", "Idle2", "Specialidle", "IdleIn"}) {
+            triggered->fromAnyState.push_back({.to = trigger, .when = {trigger}, .fade = 0});
+        }
+    }
+
+    /// The state that one step takes the animator to; "Stand" when no trigger was set.
+    std::string Step() {
+        animator->Update(0.01f);
+        const std::string state = animator->CurrentState().name;
+        animator->Play("Stand");
+        animator->Update(0);
+        return state;
+    }
+
+    std::shared_ptr<Engine::AnimatorController> triggered = std::make_shared<Engine::AnimatorController>();
+};
+
+TEST_F(CharacterTriggersTest, TheEndOfEachStateSetsItsTriggerAndTheNextVariationFollowsTheLast) {
+    animator->SetController(triggered);
+    action->Init(animator, nullptr);
+    ASSERT_EQ(Step(), "Stand");
+    struct Case {
+        const char* ended;
+        const char* trigger;
+    };
+    for (const Case& test : {Case{"onEndIdle1", "Idle"}, Case{"onEndIdle2", "Idle"}, Case{"onEndSpecialidle", "Idle"},
+                             Case{"onEndWalkIn", "IdleIn"}, Case{"onEndWalk", "Stand"}}) {
+        action->OnMessage(test.ended, {});
+        EXPECT_EQ(Step(), test.trigger) << test.ended;
+    }
+
+    // Outside "Idle" no variation is played, however due.
+    action->onEnterIdle1();
+    action->PlayNext();
+    EXPECT_EQ(Step(), "Stand");
+
+    // After "Specialidle" comes "Idle2" only where the model has that clip; "Idle1" after a walk.
+    for (const bool hasIdle2 : {true, false}) {
+        triggered->states[5].clip->SetName(hasIdle2 ? "Idle2" : "Dance");
+        action->onEnterSpecialidle();
+        action->onEndSpecialidle();
+        ASSERT_EQ(Step(), "Idle");
+        action->onEnterIdle();
+        action->PlayNext();
+        EXPECT_EQ(Step(), hasIdle2 ? "Idle2" : "Idle1") << hasIdle2;
+    }
+    action->onEndWalk();
+    action->onEnterIdle();
+    action->PlayNext();
+    EXPECT_EQ(Step(), "Idle1");
+}
+
+// The walk-in lasts four seconds of real time from `Init`: the level-up action is refused until then, and played from
+// then on.
+TEST_F(CharacterActionTest, TheWalkInEndsFourSecondsAfterInit) {
+    action->Init(animator, nullptr);
+    now += 3.9;
+    EXPECT_TRUE(action->IsPlayWalk());
+    action->PlayUpAction();
+    animator->Update(0);
+    EXPECT_NE(animator->CurrentState().name, "Specialidle");
+    now += 0.1;
+    EXPECT_FALSE(action->IsPlayWalk());
+    action->PlayUpAction();
+    animator->Update(0);
+    EXPECT_EQ(animator->CurrentState().name, "Specialidle");
+}
+
+// An "Idle" entered again while the body stands in it leaves the variation due when it was.
+TEST_F(CharacterActionTest, IdleEnteredAgainKeepsTheVariationDue) {
+    action->Init(animator, nullptr);
+    action->onEnterIdle();
+    const float due = action->AutoEnterStateTime();
+    ASSERT_GT(due, 0);
+    now += 2;
+    AnimatorHeadLookAtCtrl::blendTimeCount = 0.5f;
+    action->onEnterIdle();
+    EXPECT_EQ(action->AutoEnterStateTime(), due);
+    EXPECT_EQ(AnimatorHeadLookAtCtrl::blendTimeCount, 0.5f);
+}
+
+// The box is the union of the renderers' own boxes, wherever the node stands: a body drawn by a part away from it
+// does not stretch to the node.
+TEST_F(CharacterActionTest, BoundsAreTheUnionOfTheRenderersBoxesAlone) {
+    const auto character = SceneObject::Create("character");
+    for (const Engine::Vector3 at : {Engine::Vector3(2, 1, 0), Engine::Vector3(4, 1, 0)}) {
+        const auto part = SceneObject::Create("part", character->GetTransform());
+        part->GetTransform().SetPosition(at);
+        part->AddComponent<Engine::MeshRenderer>()->SetSharedMesh(Engine::Mesh::Cube());
+    }
+    const Engine::Bounds bounds = character->AddComponent<CharacterAction>()->GetBounds();
+    EXPECT_EQ(bounds.Min(), Engine::Vector3(1.5f, 0.5f, -0.5f));
+    EXPECT_EQ(bounds.Max(), Engine::Vector3(4.5f, 1.5f, 0.5f));
 }
 
 TEST_F(CharacterActionTest, BoundsWithoutRenderersAreAnEmptyBoxAtTheNode) {

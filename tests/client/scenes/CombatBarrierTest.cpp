@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/camera/CameraController.h"
 #include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ResourceMgr.h"
@@ -158,6 +159,20 @@ TEST_F(FordBarrierTest, LeavingLetsTheLightmapsBundleGo) {
         ASSERT_TRUE(lightmap());
         EXPECT_FALSE(lightmap()->IsLoaded()) << "entry " << entry;
     }
+}
+
+// While the stage select stands the touch camera is off, and its layout stands under the scene's root.
+TEST_F(FordBarrierTest, TheSceneHoldsTheTouchCameraOffAndItsLayoutUnderItsRoot) {
+    barrier->rootObj = SceneObject::Create("Barrier");
+    barrier->rootTrn = barrier->rootObj->GetTransform();
+    barrier->OnEnterScene();
+    EXPECT_FALSE(CameraController::Instance().TouchCameraEnabled());
+    client.FramesAfterLoads(3);
+    ASSERT_TRUE(barrier->Layout());
+    EXPECT_EQ(barrier->Layout()->GetTransform().Parent(), &barrier->rootObj->GetTransform());
+    barrier->OnLeaveScene();
+    client.Frames(2);
+    EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
 }
 
 // Left before its loading steps have run: what they would do then, they would do for a scene that is gone.

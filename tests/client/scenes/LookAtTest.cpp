@@ -5,6 +5,7 @@
 
 #include "client/scenes/show/AnimatorHeadLookAtCtrl.h"
 #include "client/scenes/show/CharacterLookatShowCamera.h"
+#include "engine/motion/Animator.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -203,6 +204,107 @@ TEST_F(LookAtTest, AChainThatFollowsThePreviousBackReturnsWithIt) {
         look->DestroyNow();
         for (const auto& bone : {spine, neck, head})
             bone->GetTransform().SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+    }
+}
+
+// Past its dead zone an angle is scaled by the chain's share, and a chain always takes at least what lies beyond its
+// largest difference; out of its limits it returns to neutral at its own speed.
+TEST_F(LookAtTest, AGoalAnglePassesTheDeadZoneTakesItsShareAndReturnsAtItsOwnSpeed) {
+    struct Case {
+        float aim, threshold, multiplier, maxDifference, exceed, start;
+        float after;  ///< From `start`, after a step that reaches a goal within the limits.
+    };
+    for (const Case& test :
+         {Case{30, 10, 1, 100, 5, 0, 20}, Case{30, 0, 0.5f, 100, 5, 0, 15}, Case{60, 0, 0.5f, 20, 5, 0, 40},
+          Case{-60, 0, 0.5f, 20, 5, 0, -40}, Case{81, 0, 1, 100, 2, 10, 8}}) {
+        const auto look = LookAt(head, 10000);
+        BendingSegment& segment = look->segments[0];
+        segment.thresholdAngleDifference = test.threshold;
+        segment.bendingMultiplier = test.multiplier;
+        segment.maxAngleDifference = test.maxDifference;
+        segment.responsivenessExceed = test.exceed;
+        segment.angleH = test.start;
+        Aim(test.aim);
+        look->Step(0.1f);
+        EXPECT_NEAR(segment.angleH, test.after, 1e-3f) << test.aim << " " << test.threshold << " " << test.multiplier;
+        look->DestroyNow();
+        head->GetTransform().SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+    }
+}
+
+// The blend timer that all look-ats share rises by the frame's time while the body stands in plain idle and falls in
+// any other state, once for each chain, and each chain's share is the blend curve at the timer over the blend length.
+TEST_F(LookAtTest, TheSharedBlendTimerRisesInIdleFallsOtherwiseAndGivesEachChainItsShare) {
+    const auto controller = std::make_shared<Engine::AnimatorController>();
+    for (const char* name : {"Idle", "Walk"}) controller->states.push_back({.name = name});
+    const auto animator = figure->AddComponent<Engine::Animator>();
+    animator->SetController(controller);
+    const auto look = LookAt(head);
+    BendingSegment second = look->segments[0];
+    second.firstTransform = spine->GetTransform();
+    second.lastTransform = neck->GetTransform();
+    look->segments.push_back(second);
+    look->SetUp();
+    Aim(20);
+
+    AnimatorHeadLookAtCtrl::blendTimeCount = 1;
+    look->Step(0.5f);
+    EXPECT_FLOAT_EQ(AnimatorHeadLookAtCtrl::blendTimeCount, 2);
+    EXPECT_FLOAT_EQ(look->segments[0].bendingMultiplier, look->blendSpeed.Evaluate(1.5f / 5));
+    EXPECT_FLOAT_EQ(look->segments[1].bendingMultiplier, look->blendSpeed.Evaluate(2.0f / 5));
+
+    animator->Play("Walk");
+    animator->Update(0);
+    look->Step(0.25f);
+    EXPECT_FLOAT_EQ(AnimatorHeadLookAtCtrl::blendTimeCount, 1.5f);
+    EXPECT_FLOAT_EQ(look->segments[1].bendingMultiplier, look->blendSpeed.Evaluate(1.5f / 5));
+    AnimatorHeadLookAtCtrl::blendTimeCount = 0;
+}
+
+// A joint kept out of the bending with an effect of 0 points to its first child as before the step; with 1 it follows
+// the bending fully.
+TEST_F(LookAtTest, AJointKeptOutOfTheBendingKeepsItsDirectionByItsEffect) {
+    neck->GetTransform().SetLocalPosition({0, 0, 1});
+    for (const float effect : {0.0f, 1.0f}) {
+        const auto look = LookAt(spine, 10);
+        look->nonAffectedJoints = {{.joint = spine->GetTransform(), .effect = effect}};
+        Aim(30);
+        look->Step(0.1f);
+        const Vector3 pointing = neck->GetTransform().Position() - spine->GetTransform().Position();
+        const float turned = Engine::Math::Angle(pointing, {0, 0, 1});
+        if (effect == 0) {
+            EXPECT_NEAR(turned, 0, 1e-2f);
+        } else {
+            EXPECT_GT(turned, 5);
+        }
+        look->DestroyNow();
+        for (const auto& bone : {spine, neck, head})
+            bone->GetTransform().SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+    }
+}
+
+// Outside its cone of 40 degrees, or told to look ahead, the neck eases back to its animated pose: twice as fast while
+// it would look at the camera.
+TEST_F(LookAtTest, ANeckOutsideItsConeOrToldToLookAheadEasesBackToItsPose) {
+    const auto camera = SceneObject::Create("ShowCamera");
+    const auto follow = camera->AddComponent<CharacterLookatShowCamera>();
+    follow->characterNeckTrans = neck->GetTransform();
+    struct Case {
+        float cameraAngle;
+        bool lookCamera;
+        float yawAfter;  ///< From 40 degrees towards the pose of 0, in a quarter of a second.
+    };
+    for (const Case& test : {Case{60, true, 20}, Case{60, false, 30}, Case{0, false, 30}}) {
+        const float radians = glm::radians(test.cameraAngle);
+        camera->GetTransform().SetPosition({5 * std::sin(radians), 0, 5 * std::cos(radians)});
+        follow->isLookCamera = test.lookCamera;
+        follow->currentRotation = Engine::Math::FromEuler(0, 40, 0);
+        neck->GetTransform().SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+        follow->Step(0.25f);
+        EXPECT_NEAR(
+            Engine::Math::Angle(neck->GetTransform().LocalRotation(), Engine::Math::FromEuler(0, test.yawAfter, 0)), 0,
+            1e-2f)
+            << test.cameraAngle << " " << test.lookCamera;
     }
 }
 

@@ -452,6 +452,93 @@ TEST_F(ShowScenesTest, FramingsMovesAndZoomsKeepToTheirMeasures) {
     EXPECT_NEAR(show->FramingCamera()->LocalPosition().y - low, 0.09f, 1e-4f);
 }
 
+// The zoom's range starts at the centre framing's look point, whatever the side one is, and a zoom that raises the look
+// point by half its range brings the camera half its dolly closer and half its height change higher.
+TEST_F(ShowScenesTest, TheZoomRangeStartsAtTheCentreLookPointAndRaisingItBringsTheCameraCloser) {
+    const auto show = ReadyShow();
+    Place(*show, 100003);
+    show->SetScalceConfig(0.09f, 0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 0.5f, -3}, {0.5f, 0.5f, 0}, 35);
+    show->OnInitCameraPos(true);
+    show->DoScale(1e5f);
+    EXPECT_FLOAT_EQ(show->ZoomTarget(), 1.42f);
+    show->DoScale(-1e5f);
+    EXPECT_FLOAT_EQ(show->ZoomTarget(), 1);
+
+    show->DoScale(210);
+    const Engine::Vector3 camera = show->FramingCamera()->LocalPosition();
+    EXPECT_NEAR(camera.z, -3 + 0.5f * 1.7f, 1e-4f);
+    EXPECT_NEAR(camera.y, 1 + 0.5f * 0.09f, 1e-4f);
+
+    // A range that a script sends the wrong way round holds the look point at its bottom, which is clamped to last.
+    show->SetScalceConfig(0.09f, -0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
+    for (const float move : {1e5f, -1e5f}) {
+        show->DoScale(move);
+        EXPECT_FLOAT_EQ(show->ZoomTarget(), 1) << move;
+    }
+}
+
+// Only a screen wider than 4:3 moves the side framing's look point to the hero's left.
+TEST_F(ShowScenesTest, AScreenOfExactlyFourToThreeKeepsTheSideLookPointAsSent) {
+    const auto show = ReadyShow();
+    Place(*show, 100003);
+    Engine::Gui::Root& root = Engine::Gui::Root::Instance();
+    const Engine::Vector2 size(root.Width(), root.Height());
+    for (const auto& [width, x] : {std::pair{1024.0f, 0.5f}, {1025.0f, -0.7f}}) {
+        root.SetSize({width, 768});
+        show->SetScalceConfig(0.09f, 0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
+        show->OnInitCameraPos(false);
+        EXPECT_FLOAT_EQ(show->ShowCharacter()->GetTransform().Find("lookpoint")->LocalPosition().x, x) << width;
+    }
+    root.SetSize(size);
+}
+
+// Released at half a turn the hero turns back the way it came; past it, on round the shorter way.
+TEST_F(ShowScenesTest, TheSpringBackFromHalfATurnGoesBackTheWayItCame) {
+    const auto show = ReadyShow();
+    Place(*show, 100004);
+    show->SetIsCharacterRotate(true);
+    struct Case {
+        float yaw;
+        bool up;  ///< Whether the yaw rises on its way back to 0.
+    };
+    for (const Case& test : {Case{180, false}, Case{200, true}}) {
+        show->Anchor()->SetLocalEulerAngles({0, test.yaw, 0});
+        show->OnTouchEnd();
+        const double seconds = (test.yaw > 180 ? 360 - test.yaw : test.yaw) / 400;
+        Advance(seconds / 2);
+        EXPECT_EQ(show->Anchor()->LocalEulerAngles().y > test.yaw, test.up) << test.yaw;
+        Advance(seconds);
+        EXPECT_FALSE(show->IsSpringingBack()) << test.yaw;
+    }
+}
+
+// While the hero walks in, a finger on him does not turn him; after the walk-in it does.
+TEST_F(ShowScenesTest, AHeroWalkingInIsNotTurnedByAFinger) {
+    const auto show = ReadyShow();
+    Place(*show, 100004);
+    show->SetIsCharacterRotate(true);
+    for (const bool walking : {true, false}) {
+        if (!walking) now += CharacterAction::kWalkInPeriod;
+        Tool::LuaHelper::SetCharacterRotatePosition({10, 0});
+        show->RotateStep(1, 20);
+        EXPECT_EQ(show->Anchor()->LocalRotation() == Engine::Quaternion(1, 0, 0, 0), walking) << walking;
+    }
+}
+
+// A framing move stops the camera's coast after a drag, so that the move ends where its framing is.
+TEST_F(ShowScenesTest, AFramingMoveStopsTheCoastAndEndsOnItsFraming) {
+    const auto show = ReadyShow();
+    Place(*show, 100006);
+    now += CharacterAction::kWalkInPeriod + 1;
+    show->OnInitCameraPos(true);
+    show->OnDragStart({100, 0, 0}, false);
+    show->OnDragUpdate({}, {150, 0, 0}, {});
+    show->OnDragStop({}, {});
+    show->MoveToScreen(CharacterShow::LEFT);
+    Advance(1);
+    EXPECT_EQ(show->FramingCamera()->LocalPosition(), Engine::Vector3(1, 1, -3));
+}
+
 // A pinch zooms as a script's zoom does: by the change of the fingers' spread in design pixels, within the same range.
 TEST_F(ShowScenesTest, APinchZoomsAsAScriptsZoomDoesByItsSpread) {
     const auto show = ReadyShow();
@@ -792,6 +879,28 @@ TEST_F(ShowScenesTest, OnlyOneHeroSwitchesItsBodyEffect) {
         show->ChangeEffectActivity(false);
         EXPECT_EQ(effect->Owner().ActiveSelf(), id != CharacterShow::kEffectCharacter) << id;
     }
+}
+
+// The body's effect is on while he walks and off in every other state he enters; a clip's own event sets it too.
+TEST_F(ShowScenesTest, TheBodysEffectIsOnWhileHeWalksAndOffInTheOtherStates) {
+    const auto show = ReadyShow();
+    Place(*show, CharacterShow::kEffectCharacter);
+    const Handle<Transform> body = show->ShowCharacter()->GetTransform().Find("body");
+    const Handle<CharacterAction> action = body->Owner().GetComponent<CharacterAction>();
+    const Handle<Transform> effect = body->Find("eff_commander28_01");
+    struct Case {
+        std::string event;
+        bool on;
+    };
+    for (const Case& test : {Case{"onEnterWalk", true}, Case{"onEnterIdle", false}, Case{"onEnterWalk", true},
+                             Case{"onEnterWalkIn", false}, Case{"onEnterWalk", true}, Case{"onEnterIdle1", false},
+                             Case{"onEnterWalk", true}, Case{"onEnterSpecialidle", false}, Case{"onEnterWalk", true},
+                             Case{"onEnterIdle2", false}}) {
+        action->OnMessage(test.event, {});
+        EXPECT_EQ(effect->Owner().ActiveSelf(), test.on) << test.event;
+    }
+    action->OnMessage("ChanageEffect", true);
+    EXPECT_TRUE(effect->Owner().ActiveSelf());
 }
 
 TEST_F(ShowScenesTest, AnUnlockTimelineWithoutATargetShowsItsOwnHero) {

@@ -61,6 +61,64 @@ TEST_F(SpringBoneInfoTest, RetriesEveryPhysicsStepUntilTheSkeletonIsThere) {
     EXPECT_EQ(neck->GetComponent<Engine::SpringPlaneCollider>()->bound, Engine::SpringCollider::Bound::Inside);
 }
 
+// A bone that is not there yet fails the attempt: the colliders placed before it stay, and the rest come once it is.
+TEST_F(SpringBoneInfoTest, ABoneStillMissingFailsTheAttemptAndIsPlacedOnceItComes) {
+    const auto bip = SceneObject::Create("Bip001", SceneObject::Create("Hero")->GetTransform());
+    const auto spine = SceneObject::Create("Spine", bip->GetTransform());
+    const auto info = Info(SceneObject::Create("Cape", spine->GetTransform()));
+    Engine::Scene::Step(0.1);
+    EXPECT_FALSE(info->IsPlaced());
+    EXPECT_TRUE(spine->GetComponent<Engine::SpringCapsuleCollider>());
+
+    const auto neck = SceneObject::Create("Neck", spine->GetTransform());
+    Engine::Scene::Step(0.1);
+    EXPECT_TRUE(info->IsPlaced());
+    EXPECT_TRUE(neck->GetComponent<Engine::SpringPlaneCollider>());
+}
+
+// Each collider takes every setting of its template: direction, centre and side, and a capsule's size.
+TEST_F(SpringBoneInfoTest, EachColliderTakesEverySettingOfItsTemplate) {
+    capsule->direction = Engine::SpringCollider::Direction::Z;
+    plane->direction = Engine::SpringCollider::Direction::X;
+    plane->center = {0.25f, 0, 0};
+    const auto bip = SceneObject::Create("Bip001", SceneObject::Create("Hero")->GetTransform());
+    const auto spine = SceneObject::Create("Spine", bip->GetTransform());
+    const auto neck = SceneObject::Create("Neck", spine->GetTransform());
+    ASSERT_TRUE(Info(SceneObject::Create("Cape", neck->GetTransform()))->IsPlaced());
+    const auto placedCapsule = spine->GetComponent<Engine::SpringCapsuleCollider>();
+    const auto placedPlane = neck->GetComponent<Engine::SpringPlaneCollider>();
+    ASSERT_TRUE(placedCapsule && placedPlane);
+    EXPECT_EQ(placedCapsule->direction, Engine::SpringCollider::Direction::Z);
+    EXPECT_EQ(placedCapsule->center, Engine::Vector3(0, 0.5f, 0));
+    EXPECT_EQ(placedCapsule->radius, 0.3f);
+    EXPECT_EQ(placedPlane->direction, Engine::SpringCollider::Direction::X);
+    EXPECT_EQ(placedPlane->center, Engine::Vector3(0.25f, 0, 0));
+    EXPECT_EQ(placedPlane->bound, Engine::SpringCollider::Bound::Inside);
+}
+
+// The skeleton root is the nearest ancestor named exactly as the component's root name says: a bone whose name only
+// begins so ("Bip001 Footsteps") is not it, and a part may name another root.
+TEST_F(SpringBoneInfoTest, TheSkeletonRootIsTheNearestAncestorOfExactlyItsName) {
+    struct Case {
+        const char* rootName;
+        const char* skeleton;
+    };
+    for (const Case& test : {Case{"Bip001", "Bip001"}, Case{"Skeleton", "Skeleton"}}) {
+        const auto root = SceneObject::Create(test.skeleton, SceneObject::Create("Hero")->GetTransform());
+        const auto footsteps = SceneObject::Create("Bip001 Footsteps", root->GetTransform());
+        SceneObject::Create("Spine", root->GetTransform());
+        const auto part = SceneObject::Create("Cape", footsteps->GetTransform());
+        const auto info = part->AddComponent<SpringBoneInfo>();
+        info->SetEnabled(false);
+        info->m_bip001 = test.rootName;
+        info->m_PahtsList = {std::string(test.skeleton) + "/Spine"};
+        info->m_ColliderBasesList = {capsule};
+        info->SetEnabled(true);
+        EXPECT_EQ(info->GetBipTrans(), &root->GetTransform()) << test.rootName;
+        EXPECT_TRUE(info->IsPlaced()) << test.rootName;
+    }
+}
+
 TEST_F(SpringBoneInfoTest, NoPathsCountAsPlacedAndTheSearchStartsAboveItself) {
     const auto alone = SceneObject::Create("Bip001")->AddComponent<SpringBoneInfo>();
     EXPECT_TRUE(alone->IsPlaced());
