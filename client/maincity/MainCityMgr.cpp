@@ -257,6 +257,10 @@ void MainCityMgr::PreLoadingEnd() {
     // Asked once an entry: the pose at the zoom's end follows this answer, whatever the scripts would say by then.
     m_playsFirstTimeline = GetPlayFirstTimeLine();
     if (!m_playsFirstTimeline) return ZoomEnded();
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    // The one player holds the story of the map beneath, which refuses the first timeline and is not the city's to
+    // play: the player gets the camera at once.
+    if (timelines.IsHeldByAnother(*this)) return ZoomEnded();
 
     SetCameraPosNear(false);
     const Action zoomEnded(this, &MainCityMgr::ZoomEnded);
@@ -265,7 +269,6 @@ void MainCityMgr::PreLoadingEnd() {
         MainCityTimelineMgr::Instance().PlayTimeLine(zoomEnded, true, false);
         if (!MainCityTimelineMgr::Instance().IsPlayIng()) zoomEnded();
     };
-    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
     if (timelines.IsLoaded()) return play();
     timelines.LoadTimeLine(PathConverterManager::Instance()->GetResourceFullPath(kFirstTimelineResource), play,
                            zoomEnded);

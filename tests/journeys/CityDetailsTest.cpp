@@ -1544,6 +1544,36 @@ TEST_F(CityDetailsTest, TheEntryAsksOnceWhetherItsFirstTimelinePlaysAndTheZoomsE
     EXPECT_NO_THROW(game.RunScript("assert(asked == 1, asked .. ' questions')"));
 }
 
+// The city laid over a map that holds a story of its own cannot play its first timeline: the one player holds the
+// map's. The entry then gives the player the camera at once, and the map, shown again, plays its story. Before, the
+// map's story was started as the city's first timeline, stood still as the map's, and the zoom's end never came.
+TEST_F(CityDetailsTest, ACityLaidOverAMapThatHoldsAStoryGivesTheCameraThoughItsFirstTimelineCannotPlay) {
+    game.Visit("world");
+    game.RunScript(R"(
+        Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+        zoomEnds = 0
+        GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
+        local loaded = false
+        LuaHelper.LoadOuterCityTimeLine("Prefabs/Timeline/CityShowcase", function() loaded = true end)
+        Driver.Until(function() return loaded end, "the map's story")
+        function GuideManager.GetPlayFirstTimeLine() return true end
+        LuaHelper.SwitchScene(1, 1)
+        Driver.Until(function() return Scenes.current.type == 1 and Driver.IsInGame() end, "the city")
+        Driver.Until(function() return zoomEnds > 0 end, "the zoom's end"))");
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    EXPECT_FALSE(MainCityTimelineMgr::Instance().IsPlayIng());
+    EXPECT_TRUE(MainCityTimelineMgr::Instance().IsLoaded()) << "the map's story is the map's";
+    EXPECT_LT(glm::distance(Rig().GetTransform().Position(), Vector3(-87, 44, 65.5f)), 1);
+
+    game.RunScript(R"(
+        LuaHelper.UnloadCurScene()
+        Driver.Until(function() return Scenes.current.type == 2 and Driver.IsInGame() end, "the map")
+        local ended = false
+        LuaHelper.PlayOuterCityTimeLine(function() ended = true end, true, true)
+        Driver.Until(function() return ended end, "the end of the map's story"))");
+    EXPECT_FALSE(MainCityTimelineMgr::Instance().IsLoaded());
+}
+
 // A pose kept with angles of zero is no pose kept: the zoom's end then takes the city's default near pose.
 TEST_F(CityDetailsTest, APoseKeptWithAnglesOfZeroGivesTheDefaultNearPose) {
     Rig().GetTransform().SetPosition({-20, 40, 70});
