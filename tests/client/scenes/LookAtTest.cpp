@@ -35,6 +35,16 @@ protected:
         return look;
     }
 
+    /// A second chain after the look's first, from the spine to the neck, set as the first is until the caller changes
+    /// it.
+    BendingSegment& AddSpineChain(AnimatorHeadLookAtCtrl& look) {
+        BendingSegment second = look.segments[0];
+        second.firstTransform = spine->GetTransform();
+        second.lastTransform = neck->GetTransform();
+        look.segments.push_back(second);
+        return look.segments.back();
+    }
+
     void Aim(float degrees, float distance = 10) {
         const float radians = glm::radians(degrees);
         target->GetTransform().SetPosition({distance * std::sin(radians), 0, distance * std::cos(radians)});
@@ -148,10 +158,7 @@ TEST_F(LookAtTest, ATargetThatIsNoNumberForAWhileLeavesEveryChainFreeToFollowThe
     constexpr float kEndless = std::numeric_limits<float>::infinity();
     for (const Vector3 lost : {Vector3(kNaN, 0, 10), Vector3(0, -kEndless, 10), Vector3(kEndless, 0, kEndless)}) {
         const auto look = LookAt(head, 10);
-        BendingSegment second = look->segments[0];
-        second.firstTransform = spine->GetTransform();
-        second.lastTransform = neck->GetTransform();
-        look->segments.push_back(second);
+        AddSpineChain(*look);
         look->SetUp();
         Aim(30);
         look->Step(0.1f);
@@ -177,12 +184,9 @@ TEST_F(LookAtTest, AChainThatFollowsThePreviousBackReturnsWithIt) {
         const auto look = LookAt(head, 10);
         look->overrideAnimation = true;  // no clip poses the bones again between the steps
         look->segments[0].maxBendingAngle = {-40, 40, -80, 80};
-        BendingSegment second = look->segments[0];
-        second.firstTransform = spine->GetTransform();
-        second.lastTransform = neck->GetTransform();
+        BendingSegment& second = AddSpineChain(*look);
         second.maxBendingAngle = {-80, 80, -80, 80};
         second.followPrevBack = follows;
-        look->segments.push_back(second);
         look->SetUp();
         Aim(30);
         look->Step(0.1f);
@@ -240,10 +244,7 @@ TEST_F(LookAtTest, TheSharedBlendTimerRisesInIdleFallsOtherwiseAndGivesEachChain
     const auto animator = figure->AddComponent<Engine::Animator>();
     animator->SetController(controller);
     const auto look = LookAt(head);
-    BendingSegment second = look->segments[0];
-    second.firstTransform = spine->GetTransform();
-    second.lastTransform = neck->GetTransform();
-    look->segments.push_back(second);
+    AddSpineChain(*look);
     look->SetUp();
     Aim(20);
 
