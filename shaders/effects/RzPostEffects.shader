@@ -1,5 +1,6 @@
 // The main camera's uber effect: a thresholded bloom chain, an overlay texture and a depth-of-field blend, finished
-// in one composite pass. Passes: 0 bloom prefilter, 1 composite, 2 depth-of-field blur, 3 bloom blur.
+// in one composite pass, which under "_GRADE" also grades the picture as ImageEffect/AfterEffect would next.
+// Passes: 0 bloom prefilter, 1 composite, 2 depth-of-field blur, 3 bloom blur.
 #pragma shader "ImageEffect/RzPostEffects"
 #pragma property _BloomTex texture black
 #pragma property _BlurTex texture black
@@ -34,8 +35,24 @@ void main()
 #endif
 
 #pragma pass Composite
-#include "engine/Fullscreen.glsl"
-#ifdef FRAGMENT
+#include "engine/Common.glsl"
+#ifdef _GRADE
+#include "effects/Grading.glsl"
+#endif
+
+VARYING vec2 v_Uv;
+
+#ifdef VERTEX
+void main()
+{
+    v_Uv = a_Position.xy * 0.5 + 0.5;
+    gl_Position = vec4(a_Position.xy, 0.0, 1.0);
+#ifdef _GRADE
+    PassGrading(v_Uv);
+#endif
+}
+#else
+uniform sampler2D _MainTex;
 uniform sampler2D _BloomTex;
 uniform sampler2D _BlurTex;
 uniform sampler2D _Overlay;
@@ -63,6 +80,10 @@ void main()
     // An overlay blend: dark texels darken, light ones lighten, grey leaves the picture alone.
     vec3 blended = mix(2.0 * color * overlay, 1.0 - 2.0 * (1.0 - color) * (1.0 - overlay), step(0.5, color));
     color = mix(color, blended, _OverLayIntensity);
+#endif
+#ifdef _GRADE
+    // The grading that would follow in a pass of its own, from the bytes that this pass would have left it.
+    color = Grade(floor(clamp(color, 0.0, 1.0) * 255.0 + 0.5) / 255.0);
 #endif
     o_Color = vec4(color, 1.0);
 }

@@ -1,5 +1,7 @@
 #include "client/render/posteffects/AfterEffectControl.h"
 
+#include <utility>
+
 #include "client/framework/events/EventDispatch.h"
 #include "engine/base/Math.h"
 #include "engine/graphics/Camera.h"
@@ -142,6 +144,7 @@ void AfterEffectControl::OnUpdate() {
 }
 
 void AfterEffectControl::OnPreRender() {
+    m_gradedBefore = false;
     if (const Handle<Camera> own = camera()) m_scale.Shrink(*own);
 }
 
@@ -153,8 +156,12 @@ bool AfterEffectControl::Runs() const {
 void AfterEffectControl::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
                                        const std::shared_ptr<RenderTexture>& destination) {
     if (const Handle<Camera> own = camera()) m_scale.Restore(*own, source);
-    if (!Runs()) return Graphics::Blit(source, destination);
+    if (!Runs() || std::exchange(m_gradedBefore, false)) return Graphics::Blit(source, destination);
     Graphics::Blit(source, destination, *afterEffectMaterial);
+}
+
+bool AfterEffectControl::MayBeDrawnByTheEffectBefore() const {
+    return IsActiveAndEnabled() && Runs() && !m_scale.Applies();
 }
 
 const Material* AfterEffectControl::InPlaceMaterial() {

@@ -32,6 +32,11 @@ public:
     /// Each pixel is graded from itself alone, so the grading is drawn over the picture in place, unless the picture
     /// is drawn smaller first and stretched.
     const Engine::Material* InPlaceMaterial() override;
+    /// Whether the effect just before it on the camera may grade the picture in its own last pass: the grading
+    /// runs, and at the picture's size.
+    bool MayBeDrawnByTheEffectBefore() const;
+    /// The effect before has graded this frame's picture, which the grading then only copies on.
+    void MarkGradedBefore() { m_gradedBefore = true; }
 
     const Engine::Color& GradualColor() const { return gradualColor; }
     void SetGradualColor(const Engine::Color& value);
@@ -90,6 +95,7 @@ private:
     }
     std::optional<Settings> m_made;
     RenderScale m_scale;
+    bool m_gradedBefore = false;
 };
 
 }  // namespace GameFramework

@@ -1,5 +1,8 @@
 #include "client/render/posteffects/RzPostEffects.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
 #include "engine/graphics/Camera.h"
@@ -110,11 +113,28 @@ void RzPostEffects::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
         material->SetTexture(kBloomTex, Texture::Black());
     }
     DepthOfField(source, *material);
+    const Handle<GameFramework::AfterEffectControl> grading = GradingNext();
+    material->SetKeyword("_GRADE", static_cast<bool>(grading));
     Graphics::Blit(source, destination, *material, kCompositePass);
+    if (grading) grading->MarkGradedBefore();
 
     for (std::shared_ptr<RenderTexture>* used : {&m_bloomTex, &m_dofA, &m_dofB}) {
         if (*used) RenderTexture::ReleaseTemporary(std::exchange(*used, nullptr));
     }
+}
+
+Handle<GameFramework::AfterEffectControl> RzPostEffects::GradingNext() {
+    std::vector<Handle<Behaviour>> siblings;
+    Owner().GetComponents(siblings);
+    std::erase_if(siblings, [](const Handle<Behaviour>& sibling) {
+        return !sibling->IsActiveAndEnabled() || !dynamic_cast<ImageEffect*>(sibling.Get());
+    });
+    const auto self =
+        std::ranges::find_if(siblings, [this](const Handle<Behaviour>& each) { return each.Get() == this; });
+    if (self == siblings.end() || std::next(self) == siblings.end()) return {};
+    const auto grading = dynamic_cast<GameFramework::AfterEffectControl*>(std::next(self)->Get());
+    if (!grading || !grading->MayBeDrawnByTheEffectBefore()) return {};
+    return Handle<GameFramework::AfterEffectControl>(grading);
 }
 
 void RzPostEffects::Bloom(const std::shared_ptr<RenderTexture>& source, Material& material) {

@@ -14,9 +14,15 @@ class Shader;
 class Texture;
 }  // namespace Engine
 
+namespace GameFramework {
+class AfterEffectControl;
+}  // namespace GameFramework
+
 namespace ImageEffects {
 
 /// The main camera's uber effect: bloom, an overlay texture and depth of field, finished in one composite pass.
+/// Where the camera's colour grading comes straight after it, the composite grades the picture too, and the grading
+/// only copies it on: one pass over the screen less.
 /// It sits on the main camera from the start, disabled; the effect switch turns it on in the main city at the top
 /// quality. Its fields are public because the switch and the city's sky blend write them.
 class RzPostEffects : public Engine::ScriptComponent, public Engine::CameraHooks, public Engine::ImageEffect {
@@ -59,6 +65,8 @@ public:
 private:
     void Bloom(const std::shared_ptr<Engine::RenderTexture>& source, Engine::Material& material);
     void DepthOfField(const std::shared_ptr<Engine::RenderTexture>& source, Engine::Material& material);
+    /// The camera's grading, where it is the next image effect on the camera and may be drawn by this one.
+    Engine::Handle<GameFramework::AfterEffectControl> GradingNext();
 
     Engine::Handle<Engine::Camera> m_camera;
     Engine::Handle<Engine::Camera> m_ownCamera;

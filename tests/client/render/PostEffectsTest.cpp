@@ -15,6 +15,7 @@
 #include "client/render/weather/ScreenSpaceCloudShadow.h"
 #include "client/resources/manager/ShaderMgr.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -597,8 +598,9 @@ Vector3 Graded(Vector3 color, Vector2 uv) {
     return glm::clamp(color, 0.0f, 1.0f);
 }
 
-TEST_F(PostEffectsTest, TheGradingBlendsAdjustsVignettesGreysAndBalancesEachPixel) {
-    const auto after = camera->Owner().AddComponent<AfterEffectControl>();
+/// The grading that `Graded` works out, on the camera.
+Handle<AfterEffectControl> AddGrading(Camera& camera) {
+    const auto after = camera.Owner().AddComponent<AfterEffectControl>();
     after->enableWhiteBalance = true;
     after->SetEnabled(false);
     after->SetEnabled(true);
@@ -613,16 +615,27 @@ TEST_F(PostEffectsTest, TheGradingBlendsAdjustsVignettesGreysAndBalancesEachPixe
     after->SetTemperature(0.5f);
     after->SetTint(0.2f);
     after->grayLerp = 0.25f;
+    return after;
+}
+
+/// Checks the picture that `at` reads, from (-1, -1) to (1, 1), against `Graded` of the bright square.
+template <class ColorAt>
+void ExpectGraded(const ColorAt& at) {
+    for (const Vector2 point : {Vector2(0, 0), Vector2(-0.2f, 0.2f), Vector2(0.9f, 0.9f), Vector2(-0.9f, -0.6f),
+                                Vector2(0.6f, -0.95f), Vector2(0.1f, 0.7f)}) {
+        const bool inSquare = std::abs(point.x) < 0.24f && std::abs(point.y) < 0.24f;
+        // The middle of the pixel that `at` reads.
+        const Vector2 uv = (glm::floor((point + 1.0f) / 2.0f * 64.0f) + 0.5f) / 64.0f;
+        const Vector3 expected = Graded(Vector3(inSquare ? 1.0f : 0.0f), uv);
+        EXPECT_TRUE(Looks(at(point.x, point.y), {expected.r, expected.g, expected.b})) << point.x << ", " << point.y;
+    }
+}
+
+TEST_F(PostEffectsTest, TheGradingBlendsAdjustsVignettesGreysAndBalancesEachPixel) {
+    const auto after = AddGrading(*camera);
     Frame();
     SavePicture("grading");
-    for (const Vector2 at : {Vector2(0, 0), Vector2(-0.2f, 0.2f), Vector2(0.9f, 0.9f), Vector2(-0.9f, -0.6f),
-                             Vector2(0.6f, -0.95f), Vector2(0.1f, 0.7f)}) {
-        const bool inSquare = std::abs(at.x) < 0.24f && std::abs(at.y) < 0.24f;
-        // The middle of the pixel that `At` reads.
-        const Vector2 uv = (glm::floor((at + 1.0f) / 2.0f * 64.0f) + 0.5f) / 64.0f;
-        const Vector3 expected = Graded(Vector3(inSquare ? 1.0f : 0.0f), uv);
-        EXPECT_TRUE(Looks(At(at.x, at.y), {expected.r, expected.g, expected.b})) << at.x << ", " << at.y;
-    }
+    ExpectGraded([this](float x, float y) { return At(x, y); });
 
     // Each pixel is graded from itself alone, so over the picture in place, unless the picture is drawn smaller first.
     if (!Gpu::ReadsPixelsWhereDrawn()) return;
@@ -632,6 +645,24 @@ TEST_F(PostEffectsTest, TheGradingBlendsAdjustsVignettesGreysAndBalancesEachPixe
     after->SetScale(0.5f);
     Frame();
     EXPECT_GT(RenderTexture::TemporaryCount(), 0u);
+}
+
+TEST_F(PostEffectsTest, TheUberEffectGradesInItsCompositeWhereTheGradingComesNext) {
+    const auto uber = AddUber();
+    uber->m_EnableBloom = false;
+    const auto after = AddGrading(*camera);
+    Frame();
+    ExpectGraded([this](float x, float y) { return At(x, y); });
+    const long fused = Graphics::LastFrame().triangles;
+
+    // Drawn apart, the grading's pass covers the screen once more; the composite graded, it only copies the picture.
+    after->SetScale(0.5f);
+    Frame();
+    EXPECT_EQ(Graphics::LastFrame().triangles, fused + 1);
+    after->SetScale(1);
+    after->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(Graphics::LastFrame().triangles, fused) << "the uber effect alone";
 }
 
 TEST_F(PostEffectsTest, AGradientWhoseEndLiesBelowItsStartRunsDownTheScreen) {
