@@ -32,31 +32,39 @@ protected:
     ~SunShaftsTest() override { DeviceQuality::Instance().ChangeQuality(QualityEnum::Low); }
 
     static float Brightness(const Color& color) { return color.r + color.g + color.b; }
+    /// How bright the picture is beside the bright patch, where a shaft from it falls.
+    float BesideThePatch() { return Brightness(At(0.45f, 0.3f)); }
+
+    /// The camera's sun blur at the middle size, its shafts six texels wide.
+    Handle<SunBlur> AddShafts() {
+        const auto blur = camera->Owner().AddComponent<SunBlur>();
+        blur->resolution = SunBlur::Resolution::Middle;
+        blur->sunShaftBlurRadius = 6;
+        return blur;
+    }
 
     Handle<Transform> sun;
 };
 
 TEST_F(SunShaftsTest, ShaftsRadiateFromTheSunAndTheBuildingCutsThem) {
     Frame();
-    const float plainBeside = Brightness(At(0.45f, 0.3f));
-    const auto blur = camera->Owner().AddComponent<SunBlur>();
-    blur->resolution = SunBlur::Resolution::Middle;
+    const float plainBeside = BesideThePatch();
+    const auto blur = AddShafts();
     blur->radialBlurIterations = 2;
     blur->threshhold = 0.5f;
-    blur->sunShaftBlurRadius = 6;
     Frame();
     Frame();
     SavePicture("sun-shafts");
     ASSERT_TRUE(blur->Enabled());
     EXPECT_TRUE(blur->enbaleRenderImg);
-    EXPECT_GT(Brightness(At(0.45f, 0.3f)), plainBeside + 0.15f) << "a shaft beside the bright patch";
+    EXPECT_GT(BesideThePatch(), plainBeside + 0.15f) << "a shaft beside the bright patch";
     EXPECT_LT(Brightness(At(0, -0.8f)), 0.1f) << "the building cuts them";
 
     sun->SetForward({0, 0, 1});  // the sun behind the camera
     Frame();
     Frame();
     EXPECT_FALSE(blur->enbaleRenderImg);
-    EXPECT_NEAR(Brightness(At(0.45f, 0.3f)), plainBeside, 0.05f);
+    EXPECT_NEAR(BesideThePatch(), plainBeside, 0.05f);
 
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
     EXPECT_FALSE(blur->Enabled()) << "below High";
@@ -95,15 +103,13 @@ TEST_F(SunShaftsTest, EachRadialBlurWorksAtASmallerPartOfTheLast) {
 // Only what is brighter than the threshold shines, by what it has above the colour threshold.
 TEST_F(SunShaftsTest, WhatLiesAboveTheThresholdShinesByWhatItHasAboveTheColourThreshold) {
     Frame();
-    const float plainBeside = Brightness(At(0.45f, 0.3f));
-    const auto blur = camera->Owner().AddComponent<SunBlur>();
-    blur->resolution = SunBlur::Resolution::Middle;
-    blur->sunShaftBlurRadius = 6;
+    const float plainBeside = BesideThePatch();
+    const auto blur = AddShafts();
     for (const auto& [threshold, shines] : {std::pair{0.95f, true}, {1.05f, false}}) {
         blur->threshhold = threshold;
         Frame();
         Frame();
-        EXPECT_EQ(Brightness(At(0.45f, 0.3f)) > plainBeside + 0.15f, shines) << threshold;
+        EXPECT_EQ(BesideThePatch() > plainBeside + 0.15f, shines) << threshold;
     }
 }
 

@@ -265,6 +265,20 @@ protected:
         show.SetScalceConfig(0.09f, 0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
     }
 
+    /// A show with a hero placed whom a finger may turn.
+    std::shared_ptr<OpenShow> TurnableHero() {
+        auto show = ReadyShow();
+        Place(*show, 100004);
+        show->SetIsCharacterRotate(true);
+        return show;
+    }
+
+    /// The finger lets the hero go turned to `yaw`, and he starts to spring back.
+    static void ReleaseAt(OpenShow& show, float yaw) {
+        show.Anchor()->SetLocalEulerAngles({0, yaw, 0});
+        show.OnTouchEnd();
+    }
+
     /// A ten-draw's set whose timeline of so many seconds waits for the scripts, as the shipped one does.
     struct DrawSet {
         Handle<SceneObject> root;
@@ -494,16 +508,13 @@ TEST_F(ShowScenesTest, AScreenOfExactlyFourToThreeKeepsTheSideLookPointAsSent) {
 
 // Released at half a turn the hero turns back the way it came; past it, on round the shorter way.
 TEST_F(ShowScenesTest, TheSpringBackFromHalfATurnGoesBackTheWayItCame) {
-    const auto show = ReadyShow();
-    Place(*show, 100004);
-    show->SetIsCharacterRotate(true);
+    const auto show = TurnableHero();
     struct Case {
         float yaw;
         bool up;  ///< Whether the yaw rises on its way back to 0.
     };
     for (const Case& test : {Case{180, false}, Case{200, true}}) {
-        show->Anchor()->SetLocalEulerAngles({0, test.yaw, 0});
-        show->OnTouchEnd();
+        ReleaseAt(*show, test.yaw);
         const double seconds = (test.yaw > 180 ? 360 - test.yaw : test.yaw) / 400;
         Advance(seconds / 2);
         EXPECT_EQ(show->Anchor()->LocalEulerAngles().y > test.yaw, test.up) << test.yaw;
@@ -514,9 +525,7 @@ TEST_F(ShowScenesTest, TheSpringBackFromHalfATurnGoesBackTheWayItCame) {
 
 // While the hero walks in, a finger on him does not turn him; after the walk-in it does.
 TEST_F(ShowScenesTest, AHeroWalkingInIsNotTurnedByAFinger) {
-    const auto show = ReadyShow();
-    Place(*show, 100004);
-    show->SetIsCharacterRotate(true);
+    const auto show = TurnableHero();
     for (const bool walking : {true, false}) {
         if (!walking) now += CharacterAction::kWalkInPeriod;
         Tool::LuaHelper::SetCharacterRotatePosition({10, 0});
@@ -564,16 +573,13 @@ TEST_F(ShowScenesTest, APinchZoomsAsAScriptsZoomDoesByItsSpread) {
 }
 
 TEST_F(ShowScenesTest, ReleasingTheFingerSpringsBackTheShorterWay) {
-    const auto show = ReadyShow();
-    Place(*show, 100004);
-    show->SetIsCharacterRotate(true);
+    const auto show = TurnableHero();
     struct Case {
         float yaw;
         double seconds;
     };
     for (const Case& test : {Case{350, 0.025}, Case{30, 0.075}, Case{90, 0.225}}) {
-        show->Anchor()->SetLocalEulerAngles({0, test.yaw, 0});
-        show->OnTouchEnd();
+        ReleaseAt(*show, test.yaw);
         EXPECT_TRUE(show->IsSpringingBack());
         Advance(test.seconds - 1.5 * Testing::TestClient::kFrame);
         EXPECT_TRUE(show->IsSpringingBack()) << test.yaw << " takes its time";
@@ -591,9 +597,7 @@ TEST_F(ShowScenesTest, ReleasingTheFingerSpringsBackTheShorterWay) {
 // A finger position that is no number leaves the turn unarmed, so the hero never turns to NaN and springs back for
 // ever.
 TEST_F(ShowScenesTest, AFingerPositionThatIsNoNumberArmsNoTurn) {
-    const auto show = ReadyShow();
-    Place(*show, 100004);
-    show->SetIsCharacterRotate(true);
+    const auto show = TurnableHero();
     Advance(5);  // past the walk-in
     for (const float x : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         Tool::LuaHelper::SetCharacterRotatePosition({x, 0});
