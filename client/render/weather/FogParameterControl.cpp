@@ -232,13 +232,16 @@ void FogParameterControl::ChangeWeather() {
     const std::string stored = Preferences::GetString(kWeatherKey);
     const std::optional<std::int64_t> since = HourOf(Preferences::GetString(kWeatherStartKey));
     const std::int64_t hours = Util::GetTotalHours();
-    // Compared as now - duration < start, so that a start hour edited to the edge of the range cannot overflow.
+    // A start yet to come was written under a clock set ahead and since put right: kept, it would hold the weather for
+    // as long as the clock was ahead. Compared as now - duration < start, so that a start hour edited to the edge of
+    // the range cannot overflow.
+    const auto lasts = [&](int duration) { return since && *since <= hours && hours - duration < *since; };
     if (stored.find("Rain") != std::string::npos) {
         wType = WeatherType::Rain;
-        if (since && hours - city_rain_duration < *since) return;
+        if (lasts(city_rain_duration)) return;
     } else if (stored.find("Snow") != std::string::npos) {
         wType = WeatherType::Snow;
-        if (since && hours - city_snow_duration < *since) return;
+        if (lasts(city_snow_duration)) return;
     }
     wType = WeatherOfRoll(Random::Range(0, 100));
     Preferences::SetStrings({{kWeatherKey, NameOf(wType)}, {kWeatherStartKey, std::to_string(hours)}});
@@ -462,8 +465,7 @@ void FogParameterControl::GenerateRainMap() {
         _RippleNormal = RenderTexture::Create({.width = kRippleSize, .height = kRippleSize});
         _RippleNormal->SetWrap(TextureWrap::Repeat);
     }
-    // A shader that the driver refuses would leave the map holding its source, which reads as rings everywhere.
-    if (!rippleMat || !rippleMat->GetShader() || !rippleMat->GetShader()->IsSupported() || !_RippleTexture) return;
+    if (!rippleMat || !rippleMat->GetShader() || !_RippleTexture) return;
     if (timeLineControl) {
         _RainAnimateValues = {_TimeLineRainIntensity, _TimeLineWetLevel, _TimeLineFloodLevelHM, _TimeLineFloodLevelVC};
     } else {
@@ -476,6 +478,9 @@ void FogParameterControl::GenerateRainMap() {
     PropertyBlock& globals = Shader::Globals();
     globals.SetVector("_RainAnimateValues", _RainAnimateValues);
     globals.SetTexture("_RippleTexture", _RippleTexture);
+    // A shader that the driver refuses would leave the map holding its source, which reads as rings everywhere. The
+    // rain still falls as its curves say.
+    if (!rippleMat->GetShader()->IsSupported()) return;
     Graphics::Blit(std::shared_ptr<Texture>(Texture::White()), _RippleNormal, *rippleMat);
     globals.SetTexture("_RippleNormal", _RippleNormal);
 }

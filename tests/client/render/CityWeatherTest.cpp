@@ -125,13 +125,16 @@ TEST_F(CityWeather, StoredRainLastsItsHoursAndABrokenHourHasRunOut) {
     EXPECT_EQ(weather->wType, WeatherType::Nothing);
     EXPECT_EQ(Preferences::GetString(FogParameterControl::kWeatherKey), "Nothing");
 
-    // Hours at the edges of the range: one in the far future keeps the rain, one in the far past has run out.
-    for (const auto& [start, wanted] : {std::pair{std::numeric_limits<std::int64_t>::max(), WeatherType::Rain},
-                                        std::pair{std::numeric_limits<std::int64_t>::min(), WeatherType::Nothing}}) {
+    // A start that is yet to come was written under a clock set ahead and since put right: kept, it would hold the
+    // weather for as long as the clock was ahead, years perhaps. It has run out, as have the hours at the edges of the
+    // range, which compare without overflow.
+    for (const std::int64_t start : {now + 1, now + 2 * 365 * 24, std::numeric_limits<std::int64_t>::max(),
+                                     std::numeric_limits<std::int64_t>::min()}) {
         Preferences::SetString(FogParameterControl::kWeatherKey, "Rain");
         Preferences::SetString(FogParameterControl::kWeatherStartKey, std::to_string(start));
         weather->ChangeWeather();
-        EXPECT_EQ(weather->wType, wanted) << start;
+        EXPECT_EQ(weather->wType, WeatherType::Nothing) << start;
+        EXPECT_EQ(Preferences::GetString(FogParameterControl::kWeatherStartKey), std::to_string(now)) << start;
     }
 
     for (const char* broken : {"", "12x", "soon"}) {
@@ -690,12 +693,34 @@ TEST_F(WetGround, GroundWithoutARippleMapIsWetButDoesNotShine) {
     EXPECT_TRUE(Testing::Looks(At(0, 0), wet, 0.01f)) << "no map: no rings";
 
     const auto weather = SceneObject::Create("weather")->AddComponent<FogParameterControl>();
+    weather->rainIntensity = weather->wetLevel = Curve::Linear(0, 1, 1, 1);  // as wet as above
     weather->_RippleTexture = Texture::White();
     weather->rippleMat = Material::Create(Testing::Unsupported());
     weather->GenerateRainMap();
     Frame();
     EXPECT_TRUE(Testing::Looks(At(0, 0), wet, 0.01f)) << "a map that its shader could not draw";
     Shader::DisableKeyword("WV_CITY_WEATHER");
+    Shader::DisableKeyword("_EnableRain");
+}
+
+// A device whose driver refuses the ripple shader has no rings on its wet ground, but it still rains: the rain's
+// strength, its wet level and the budget of its drops come from the curves all the same.
+TEST_F(WetGround, RainWithARippleShaderTheDriverRefusesStillFalls) {
+    const auto weather = SceneObject::Create("weather")->AddComponent<FogParameterControl>();
+    weather->sunnyData = weather->rainData = std::make_shared<TAWeatherData>();
+    weather->rainIntensity = Curve::Linear(0, 0.75f, 1, 0.75f);
+    weather->wetLevel = Curve::Linear(0, 0.5f, 1, 0.5f);
+    weather->_RippleTexture = Texture::White();
+    weather->rippleMat = Material::Create(Testing::Unsupported());
+    const Handle<SceneObject> drops = SceneObject::Create("drops");
+    const auto particles = drops->AddComponent<ParticleSystem>();
+    weather->rainEffectCopy = drops;
+    weather->SetWeatherRain();
+    EXPECT_FLOAT_EQ(weather->_RainAnimateValues.x, 0.75f);
+    EXPECT_FLOAT_EQ(weather->_RainAnimateValues.y, 0.5f);
+    EXPECT_EQ(Shader::Globals().GetVector("_RainAnimateValues"), weather->_RainAnimateValues);
+    EXPECT_EQ(particles->maxParticles, 15) << "0.75 x 10 x 2, with no quality chosen";
+    EXPECT_FALSE(Shader::Globals().GetTexture("_RippleNormal")) << "no map that its shader could not draw";
     Shader::DisableKeyword("_EnableRain");
 }
 
