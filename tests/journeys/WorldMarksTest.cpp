@@ -812,6 +812,31 @@ TEST_F(WorldMarks, ACastleKeepsAllOfItsAlliancesIdWhicheverFormDrawsIt) {
     player->SetAllianceId(own);
 }
 
+// The map's first cell has the index 0, and a castle there heads the squares it overlaps as any castle does: the later
+// one is in its outline only, and once it goes the first is drawn again whole. Both pairs of centres overlap alike;
+// the cells are those round home, where the quads stream.
+TEST_F(WorldMarks, ACastleOnTheFirstCellHoldsTheSquaresItOverlapsAsAnyOther) {
+    const int east = WorldTool::GridPosToIdx(WorldTool::IdxToGirdPos(m_home) + Vector2(2, 0));
+    const auto cellsOf = [](int centre) {
+        auto cells = WorldTool::CreateArea(centre, 5, false);
+        for (auto& cell : cells) cell.belongAlliance = 7;
+        return cells;
+    };
+    for (const int first : {m_home, 0}) {
+        Map().DrawMapArea(first, 5, 7, cellsOf(m_home), false);
+        Map().DrawMapArea(first + 1, 5, 7, cellsOf(east), false);
+        std::vector<int> cutOff;
+        for (const auto& cell : WorldTool::CreateArea(m_home, 5, true)) {
+            if (!Bordered(cell.idx)) cutOff.push_back(cell.idx);
+        }
+        ASSERT_FALSE(cutOff.empty()) << "the later square covers some of the first's rim";
+        Map().RemoveMpaArea(first + 1);
+        for (const int cell : cutOff) EXPECT_TRUE(Bordered(cell)) << "first castle on " << first << ", cell " << cell;
+        Map().RemoveMpaArea(first);
+        EXPECT_EQ(BorderedQuads(), 0) << first;
+    }
+}
+
 TEST_F(WorldMarks, ALargeTerritorySwallowsAnyNumberOfSmallOnes) {
     const auto add = [](int centre, int side) {
         Map().DrawMapArea(centre, side, 7, WorldTool::CreateArea(centre, side, false), false);

@@ -39,7 +39,7 @@ void DrawArea::CrossData::Reset() {
 
 void DrawArea::CrossData::ClearChain() {
     chain.clear();
-    isBelong = 0;
+    isBelong.reset();
 }
 
 Handle<DrawArea> DrawArea::Instance() {

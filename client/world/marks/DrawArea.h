@@ -40,7 +40,7 @@ public:
         /// Also removes the castle's effect.
         void Reset() override;
         void ClearChain();
-        bool IsLone() const { return isBelong == 0 && chain.empty(); }
+        bool IsLone() const { return !isBelong && chain.empty(); }
 
         int center = 0;
         int length = 0;
@@ -49,9 +49,9 @@ public:
         /// Cells of the lists it was given before, and no longer lists: they lose their borders at the next rebuild.
         std::vector<int> dropped;
         /// The centres of the later castles that this one's square crosses, and that of the earlier one whose chain it
-        /// is in, or 0.
+        /// is in, or none while it heads a group. Not 0 for none: a castle may stand on cell 0 and take others.
         std::vector<int> chain;
-        int isBelong = 0;
+        std::optional<int> isBelong;
     };
 
     /// A cell whose ground quad shows a border.

@@ -161,7 +161,7 @@ void DrawArea::SplitCastle(const Ground& ground) {
     DrawCombinArea(drawArr, ground);
 
     for (const auto& [centre, castle] : m_dic) {
-        if (castle->IsLone() || castle->isBelong != 0) continue;
+        if (castle->IsLone() || castle->isBelong) continue;
         drawArr.clear();
         addCellsOf(*castle);
         std::vector<int> inside;

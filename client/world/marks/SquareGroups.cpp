@@ -106,8 +106,7 @@ std::vector<std::vector<int>> Group(const std::vector<Square>& squares) {
             const Square& b = squares[later];
             if (!WorldTool::CheckAreaCross(at[owner], a.length, at[later], b.length, true)) continue;
             chains[owner].push_back(later);
-            // A chain names its owner by the centre, and a centre of 0 reads as none: what it takes stays free.
-            if (a.centre != 0) free.Drop(later);
+            free.Drop(later);
         }
     }
     return chains;

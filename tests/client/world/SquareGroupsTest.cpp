@@ -15,14 +15,14 @@ using Chains = std::vector<std::vector<int>>;
 /// Every pair tested, each earlier square against each later one that is in no chain yet.
 Chains EveryPair(const std::vector<Square>& squares) {
     Chains chains(squares.size());
-    std::vector<int> belongs(squares.size(), 0);
+    std::vector<bool> taken(squares.size(), false);
     for (size_t owner = 0; owner < squares.size(); ++owner) {
         for (size_t later = owner + 1; later < squares.size(); ++later) {
-            if (belongs[later] != 0) continue;
+            if (taken[later]) continue;
             const Square &a = squares[owner], &b = squares[later];
             if (!WorldTool::CheckAreaCross(a.centre, a.length, b.centre, b.length, true)) continue;
             chains[owner].push_back(static_cast<int>(later));
-            belongs[later] = a.centre;
+            taken[later] = true;
         }
     }
     return chains;
@@ -48,8 +48,8 @@ std::vector<Square> Layout(std::mt19937& random, int count, int spread) {
     return squares;
 }
 
-// Packed and scattered castles, squares of every side (none, below none, the whole map), a castle on cell 0 (whose
-// chain leaves what it takes free), two on one cell, and cells anywhere.
+// Packed and scattered castles, squares of every side (none, below none, the whole map), a castle on cell 0 (which
+// takes what it overlaps as any other does), two on one cell, and cells anywhere.
 TEST(SquareGroups, GroupsAsTestingEveryPairDoes) {
     std::mt19937 random(31);
     size_t taken = 0, lone = 0;
