@@ -1329,6 +1329,43 @@ TEST_F(CityDetailsTest, ATimelineStillReadWhenTheMapIsLaidOverTheCityWaitsForThe
     }
 }
 
+// The entry's first timeline that comes while a scene is laid over the city, its read having answered late, waits for
+// the city: it plays once the city shows, and the zoom's end follows once, there. Before, it started beneath the scene
+// above, took the camera and locked that scene's UI.
+TEST_F(CityDetailsTest, AFirstTimelineThatComesUnderAnotherSceneWaitsForTheCity) {
+    game.RunScript(R"(
+        zoomEnds = 0
+        GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
+        function GuideManager.GetPlayFirstTimeLine() return true end)");
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    const auto touchable = [] { return Gui::Stage::Instance().GetRoot().Touchable(); };
+    // Another read loads the timeline's bundle, so that the entry's own read answers frames later.
+    Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<SceneObject>(
+        nullptr, PathConverterManager::Instance()->GetResourceFullPath(400302),
+        [](Handle<SceneObject> timeline, int) { Destroy(timeline); });
+    City().PreLoadingEnd();
+    ASSERT_FALSE(timelines.IsLoaded()) << "the timeline came at once";
+    game.RunScript(fmt::format("LuaHelper.SwitchScene({}, 1)", static_cast<int>(SceneType::Character)));
+    WaitUntilCurrent(SceneType::Character);
+    game.GetPilot().Frames(30);
+    EXPECT_TRUE(timelines.IsLoaded());
+    EXPECT_FALSE(timelines.IsPlayIng()) << "plays beneath the scene above";
+    EXPECT_TRUE(touchable()) << "the UI of the scene above";
+    EXPECT_NO_THROW(game.RunScript("assert(zoomEnds == 0, zoomEnds)"));
+
+    game.RunScript("LuaHelper.UnloadCurScene()");
+    WaitUntilCurrent(SceneType::MainCity);
+    EXPECT_TRUE(timelines.IsPlayIng());
+    EXPECT_FALSE(touchable()) << "the first timeline may not be skipped";
+    EXPECT_NO_THROW(game.RunScript(R"(
+        Driver.Until(function() return zoomEnds > 0 end, "the first timeline")
+        Driver.Frames(10)
+        assert(zoomEnds == 1, zoomEnds))"));
+    EXPECT_TRUE(touchable());
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    EXPECT_FALSE(timelines.IsLoaded());
+}
+
 // The shipped showcase names a banner that this city lacks. Its track then drives nothing, so the play ends and calls
 // back, and the next load is not held up.
 TEST_F(CityDetailsTest, AShowcaseWhoseBannerIsMissingEndsAndTheNextLoadCallsBack) {
