@@ -266,8 +266,10 @@ void MainCityMgr::PreLoadingEnd() {
     const Action zoomEnded(this, &MainCityMgr::ZoomEnded);
     // However the timeline fails, the player must get the camera.
     const auto play = [zoomEnded] {
-        MainCityTimelineMgr::Instance().PlayTimeLine(zoomEnded, true, false);
-        if (!MainCityTimelineMgr::Instance().IsPlayIng()) zoomEnded();
+        MainCityTimelineMgr& player = MainCityTimelineMgr::Instance();
+        player.PlayTimeLine(zoomEnded, true, false);
+        // Come while a scene lies over the city, it plays when the city shows, and the zoom's end follows it then.
+        if (!player.IsPlayIng() && !player.IsPlayWaiting()) zoomEnded();
     };
     if (timelines.IsLoaded()) return play();
     timelines.LoadTimeLine(PathConverterManager::Instance()->GetResourceFullPath(kFirstTimelineResource), play,

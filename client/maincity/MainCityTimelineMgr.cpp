@@ -106,8 +106,15 @@ void MainCityTimelineMgr::BindTracks() {
 
 void MainCityTimelineMgr::PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime,
                                        Action aheadComplete) {
-    if (!m_timeLine && m_reading > 0 && !m_askedPlay) {
-        m_askedPlay = AskedPlay{std::move(complete), isCtrlCamera, isCanSkip, aheadEndTime, std::move(aheadComplete)};
+    // Asked for while the timeline is still being read, or while its scene lies hidden (as the load's own callback
+    // asks when a late read comes under a scene laid over it), the play waits: it follows the read, or the scene's
+    // showing. The first one asked for is kept.
+    const bool waits = (!m_timeLine && m_reading > 0) || (m_heldBy && m_timeLine && !m_hasPlay);
+    if (waits) {
+        if (!m_askedPlay) {
+            m_askedPlay =
+                AskedPlay{std::move(complete), isCtrlCamera, isCanSkip, aheadEndTime, std::move(aheadComplete)};
+        }
         return;
     }
     if (!m_timeLine || !m_playableDirector || m_playIng) return;

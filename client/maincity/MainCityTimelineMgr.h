@@ -29,10 +29,13 @@ public:
     /// `complete` when there is no such asset, or when another load, on its way at the same time, arrived first.
     void LoadTimeLine(const std::string& path, Action complete = {}, Action failed = {});
     /// `aheadComplete` runs `aheadEndTime` before the end. Ignored unless a timeline is held and none is playing, or
-    /// one is still being read: the first play asked for then follows once it has come.
+    /// one is still being read: the first play asked for then follows once it has come. Asked for while the scene that
+    /// holds the timeline lies hidden, it starts when that scene shows.
     void PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime = 0,
                       Action aheadComplete = {});
     bool IsPlayIng() const { return m_playIng; }
+    /// A play asked for that waits for its timeline to come, or for its scene to show.
+    bool IsPlayWaiting() const { return m_askedPlay.has_value(); }
     /// A play belongs to the scene that shows it. Laid under another scene, that scene holds its play where it stands,
     /// takes the camera's blending off the main camera, which the scene above moves, and lets go of the touch lock of
     /// a play that may not be skipped; shown again, it plays the rest, with the camera and the touches taken again and

@@ -39,12 +39,13 @@ Gpu::QueuedDraw& Queue(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat
     return draw;
 }
 
-void BlitThrough(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,
+bool BlitThrough(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,
                  const Material* material, int pass) {
-    if (!Gpu::HasContext()) return;
+    if (!Gpu::HasContext()) return false;
     const Gpu::CameraRender* render = Gpu::CameraRender::Current();
     (render ? render->Uniforms() : Gpu::FrameUniforms::Now()).Publish();
-    Gpu::Blit(source, render && !destination ? render->Picture() : Gpu::Target::Whole(destination), material, pass);
+    return Gpu::Blit(source, render && !destination ? render->Picture() : Gpu::Target::Whole(destination), material,
+                     pass);
 }
 
 /// The cameras of the frame being rendered, kept from frame to frame so that a frame allocates nothing. A frame
@@ -141,9 +142,9 @@ void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTe
     BlitThrough(source, destination, nullptr, Gpu::kCameraPasses);
 }
 
-void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,
+bool Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,
           const Material& material, int pass) {
-    BlitThrough(source, destination, &material, pass);
+    return BlitThrough(source, destination, &material, pass);
 }
 
 void Clear(const std::shared_ptr<RenderTexture>& target, const Color& color) {

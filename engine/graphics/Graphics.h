@@ -66,7 +66,8 @@ void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTe
 
 /// The same through one pass of a material, or with -1 through all. The source, if any, is "_MainTex". Where none of
 /// those passes can draw (the shader is gone, or the driver refused this variant of it), the source is copied plainly.
-void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,
+/// Whether the material drew.
+bool Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& destination,
           const Material& material, int pass = -1);
 
 /// Clears colour, depth and stencil.

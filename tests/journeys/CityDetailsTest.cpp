@@ -116,6 +116,14 @@ protected:
         game.GetPilot().Frames(20);
     }
 
+    /// The scripts count the zoom's ends in `zoomEnds`, and answer that the city's first timeline plays.
+    void CountZoomEndsAndPlayTheFirstTimeline() {
+        game.RunScript(R"(
+            zoomEnds = 0
+            GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
+            function GuideManager.GetPlayFirstTimeLine() return true end)");
+    }
+
     /// Holds the camera still at a pose of its own.
     void LookFrom(const Vector3& position, const Vector3& angles) {
         CameraController::Instance().SetTouchCameraEnabled(false);
@@ -1329,6 +1337,40 @@ TEST_F(CityDetailsTest, ATimelineStillReadWhenTheMapIsLaidOverTheCityWaitsForThe
     }
 }
 
+// The entry's first timeline that comes while a scene is laid over the city, its read having answered late, waits for
+// the city: it plays once the city shows, and the zoom's end follows once, there. Before, it started beneath the scene
+// above, took the camera and locked that scene's UI.
+TEST_F(CityDetailsTest, AFirstTimelineThatComesUnderAnotherSceneWaitsForTheCity) {
+    CountZoomEndsAndPlayTheFirstTimeline();
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    const auto touchable = [] { return Gui::Stage::Instance().GetRoot().Touchable(); };
+    // Another read loads the timeline's bundle, so that the entry's own read answers frames later.
+    Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<SceneObject>(
+        nullptr, PathConverterManager::Instance()->GetResourceFullPath(400302),
+        [](Handle<SceneObject> timeline, int) { Destroy(timeline); });
+    City().PreLoadingEnd();
+    ASSERT_FALSE(timelines.IsLoaded()) << "the timeline came at once";
+    game.RunScript(fmt::format("LuaHelper.SwitchScene({}, 1)", static_cast<int>(SceneType::Character)));
+    WaitUntilCurrent(SceneType::Character);
+    game.GetPilot().Frames(30);
+    EXPECT_TRUE(timelines.IsLoaded());
+    EXPECT_FALSE(timelines.IsPlayIng()) << "plays beneath the scene above";
+    EXPECT_TRUE(touchable()) << "the UI of the scene above";
+    EXPECT_NO_THROW(game.RunScript("assert(zoomEnds == 0, zoomEnds)"));
+
+    game.RunScript("LuaHelper.UnloadCurScene()");
+    WaitUntilCurrent(SceneType::MainCity);
+    EXPECT_TRUE(timelines.IsPlayIng());
+    EXPECT_FALSE(touchable()) << "the first timeline may not be skipped";
+    EXPECT_NO_THROW(game.RunScript(R"(
+        Driver.Until(function() return zoomEnds > 0 end, "the first timeline")
+        Driver.Frames(10)
+        assert(zoomEnds == 1, zoomEnds))"));
+    EXPECT_TRUE(touchable());
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    EXPECT_FALSE(timelines.IsLoaded());
+}
+
 // The shipped showcase names a banner that this city lacks. Its track then drives nothing, so the play ends and calls
 // back, and the next load is not held up.
 TEST_F(CityDetailsTest, AShowcaseWhoseBannerIsMissingEndsAndTheNextLoadCallsBack) {
@@ -1492,10 +1534,7 @@ TEST_F(CityDetailsTest, TheCrowdsFaceTheCameraAtEveryTilt) {
 // A timeline that cannot be read, or has no director, is not held: held, it could never play, and the entry would play
 // it in place of its own first timeline. The entry plays its own, and gives the camera and the touches back once.
 TEST_F(CityDetailsTest, ATimelineThatCouldNeverPlayIsNotHeldSoTheEntryPlaysItsOwn) {
-    game.RunScript(R"(
-        zoomEnds = 0
-        GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
-        function GuideManager.GetPlayFirstTimeLine() return true end)");
+    CountZoomEndsAndPlayTheFirstTimeline();
     MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
     bool failed = false;
     timelines.LoadTimeLine("Prefabs/Timeline/Nowhere", {}, [&] { failed = true; });
@@ -1593,10 +1632,7 @@ TEST_F(CityDetailsTest, APoseKeptWithAnglesOfZeroGivesTheDefaultNearPose) {
 // holds its timeline; the second is refused as a load while one is held is, and says so: the city's entry, which
 // loads its first timeline while the scripts' is on its way, then gives the player the camera.
 TEST_F(CityDetailsTest, ALoadThatAnotherLoadOvertookIsRefusedAndTheEntryGivesTheCameraBack) {
-    game.RunScript(R"(
-        zoomEnds = 0
-        GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
-        function GuideManager.GetPlayFirstTimeLine() return true end)");
+    CountZoomEndsAndPlayTheFirstTimeline();
     const std::string first = PathConverterManager::Instance()->GetResourceFullPath(400302);
     Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<SceneObject>(
         nullptr, first, [](Handle<SceneObject> timeline, int) { Destroy(timeline); });

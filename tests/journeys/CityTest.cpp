@@ -2205,6 +2205,26 @@ TEST(CitySettings, ARecordThatAnswersLateIsWaitedForAndTheCityOpensWithItsScener
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// A switch asked for while the city waits for a late record is refused, as any switch is while a scene enters: the
+// city is neither left nor entered again before its record has come, so no answer meets a visit that it wasn't asked
+// for.
+TEST(CitySettings, TheCityIsNotLeftWhileItWaitsForALateRecord) {
+    Driver::Game game{InRealTime(SampleGame())};
+    bool stayed = false;
+    const LateCitySettings hold([&stayed] {
+        SceneManager::Instance()->SwitchScene(SceneType::OuterCity);
+        const auto city = MainCityMgr::Instance();
+        stayed = MainCityMgr::IsCurrentScene() && city->cityLifeRefObject && !city->SceneSettings();
+    });
+    game.LogIn();
+    ASSERT_TRUE(hold.WasHeld()) << "the loader was not held";
+    EXPECT_TRUE(stayed) << "left while its record was on its way";
+    EXPECT_TRUE(MainCityMgr::IsCurrentScene());
+    ASSERT_TRUE(MainCityMgr::Instance()->SceneSettings());
+    EXPECT_GT(MainCityMgr::Instance()->cityRoot->GetTransform().Find("baseNode")->ChildCount(), 0);
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 /// Whether a building that the scripts place while a late record is still to come, after running `before`, has the
 /// texture that the record gives its material for the higher qualities, once the record has come. What the game logged
 /// goes to `problems`.

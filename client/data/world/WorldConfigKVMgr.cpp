@@ -47,6 +47,7 @@ std::int32_t ScriptInteger(std::string_view key, const Engine::Script::LuaValue&
 }  // namespace
 
 void WorldConfigKVMgr::SetKVConfig(const RMapdata_config::Map& rows) {
+    m_hasConfig = true;
     m_kvStrCaches.clear();
     for (const auto& [key, row] : rows) m_kvStrCaches[row.data_name] = row.data_config;
 }

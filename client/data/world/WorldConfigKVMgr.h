@@ -21,6 +21,9 @@ class WorldConfigKVMgr {
 public:
     /// Replaces the raw texts. Values that were read before stay as they were read.
     void SetKVConfig(const RMapdata_config::Map& rows);
+    /// Whether the table has come. It is read without waiting as the game is entered, and until then every value
+    /// reads as its default.
+    bool HasConfig() const { return m_hasConfig; }
 
     std::string GetStringValue(std::string_view key, std::string_view defaultValue) const;
     std::int32_t GetIntValue(std::string_view key, std::int32_t defaultValue);
@@ -67,6 +70,7 @@ private:
     const T* Read(Cache<T>& cache, std::string_view key, T (*parse)(std::string_view),
                   const std::string_view* defaultText = nullptr);
 
+    bool m_hasConfig = false;
     Cache<std::string> m_kvStrCaches;
     Cache<std::int32_t> m_kvIntCaches;
     Cache<float> m_kvFloatCaches;

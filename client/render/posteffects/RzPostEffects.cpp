@@ -115,8 +115,9 @@ void RzPostEffects::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
     DepthOfField(source, *material);
     const Handle<GameFramework::AfterEffectControl> grading = GradingNext();
     material->SetKeyword("_GRADE", static_cast<bool>(grading));
-    Graphics::Blit(source, destination, *material, kCompositePass);
-    if (grading) grading->MarkGradedBefore();
+    // A composite that the driver refuses copies the picture plainly, and the grading then grades it in its own pass.
+    const bool composed = Graphics::Blit(source, destination, *material, kCompositePass);
+    if (grading && composed) grading->MarkGradedBefore();
 
     for (std::shared_ptr<RenderTexture>* used : {&m_bloomTex, &m_dofA, &m_dofB}) {
         if (*used) RenderTexture::ReleaseTemporary(std::exchange(*used, nullptr));

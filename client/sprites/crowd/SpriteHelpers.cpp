@@ -20,15 +20,18 @@ Vector2 ScreenVector(int direction) {
     return kVectors[direction >= 0 && direction < std::ssize(kVectors) ? direction : static_cast<int>(LEFT_DOWN)];
 }
 
-/// Read once for each helper class, when its first sprite turns.
+/// Read once for each helper class, when a sprite first turns after the world's settings have come. They are read
+/// without waiting as the game is entered: a sprite that turns before then turns by the default.
 template <class Helper>
 float CosThreshold(std::string_view key, float defaultDegrees) {
     static std::optional<float> cosine;
-    if (!cosine) {
-        cosine = std::cos(SpriteContent::Settings().GetFloatValue(key, defaultDegrees) * Math::kDegreesToRadians);
-        ReleaseAtShutdown([] { cosine.reset(); });
-    }
-    return *cosine;
+    if (cosine) return *cosine;
+    Data::WorldConfigKVMgr& settings = SpriteContent::Settings();
+    const float read = std::cos(settings.GetFloatValue(key, defaultDegrees) * Math::kDegreesToRadians);
+    if (!settings.HasConfig()) return read;
+    cosine = read;
+    ReleaseAtShutdown([] { cosine.reset(); });
+    return read;
 }
 
 int IndexOf(const Vector2& vector, float cosThreshold) {

@@ -404,32 +404,34 @@ bool MayPushDepthBack(const DrawCall& call) {
     return false;
 }
 
-void Blit(const std::shared_ptr<Texture>& source, const Target& destination, const Material* material, int pass) {
-    if (destination.viewport.IsEmpty() || (destination.texture && destination.texture->IsDestroyed())) return;
+bool Blit(const std::shared_ptr<Texture>& source, const Target& destination, const Material* material, int pass) {
+    if (destination.viewport.IsEmpty() || (destination.texture && destination.texture->IsDestroyed())) return false;
     if (source && source == destination.texture) {
         // A texture cannot be sampled while it is drawn into.
         const auto copy = RenderTexture::GetTemporary(
             {source->Width(), source->Height(), 0, destination.texture->Description().format});
         Blit(source, Target::Whole(copy), nullptr, kCameraPasses);
-        Blit(copy, destination, material, pass);
+        const bool drew = Blit(copy, destination, material, pass);
         RenderTexture::ReleaseTemporary(copy);
-        return;
+        return drew;
     }
 
-    if (!material && TryCopyIntoColor(source.get(), destination)) return;
+    if (!material && TryCopyIntoColor(source.get(), destination)) return false;
     BindTarget(destination);
-    if (!material && TryDirectCopy(source.get(), destination)) return;
+    if (!material && TryDirectCopy(source.get(), destination)) return false;
     static const auto plainCopy = Material::Create("Engine/Copy");
     PropertyBlock properties;
     if (source) properties.SetTexture(kMainTexture, source);
 
     DrawCall call = ScreenCall(material ? *material : *plainCopy, properties);
     call.pass = material ? std::max(pass, kCameraPasses) : kCameraPasses;
-    if ((call.shader && DrawPasses(call)) || !material || !source) return;
+    if (call.shader && DrawPasses(call)) return material != nullptr;
+    if (!material || !source) return false;
     // A material that cannot draw here, its shader gone or this variant of it refused by the driver, hands the source
     // on unchanged: else the destination would show whatever it last held, a pooled texture's or the last frame's.
     call = ScreenCall(*plainCopy, properties);
     if (call.shader) Draw(call);
+    return false;
 }
 
 bool CanDrawInPlace(const Material& material) {

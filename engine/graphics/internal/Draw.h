@@ -57,8 +57,9 @@ bool HidesBehindDepth(const DrawCall& call);
 /// Whether a pass of the call may write a depth farther than the one it draws over.
 bool MayPushDepthBack(const DrawCall& call);
 
-/// Draws a material, or a plain copy without one, over the viewport.
-void Blit(const std::shared_ptr<Texture>& source, const Target& destination, const Material* material, int pass);
+/// Draws a material, or a plain copy without one, over the viewport. Whether the material drew: false without one, and
+/// where it could not draw and the source was copied plainly.
+bool Blit(const std::shared_ptr<Texture>& source, const Target& destination, const Material* material, int pass);
 
 /// Whether an image effect's material can be drawn over its picture in place, reading each pixel where it draws: where
 /// the driver can, through one pass that compiles so and sets what it draws rather than blending it with the target,

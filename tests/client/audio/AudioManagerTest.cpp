@@ -830,6 +830,22 @@ TEST_F(AudioTest, APackageLetGoOfIsNotReadAgainByAReload) {
     EXPECT_EQ(CounterOf("Extra"), 0);
 }
 
+// A reload whose unload fails finds nothing of the package left in the engine, which refuses only an unload of what it
+// no longer holds: it reads the package again, and the one copy that the engine then holds is the one let go of next.
+TEST_F(AudioTest, AReloadOfAPackageThatTheEngineNoLongerHoldsReadsItOnceAgain) {
+    Ship("Extra.pck", Engine::SoundPackage::Write({{"Extra.bnk", BankWith("Extra_Hum")}}));
+    Initialize();
+    PackageManager::LoadPackage("Extra");
+    ASSERT_EQ(Sound().UnloadAllPackages(), Engine::SoundResult::Success);
+    PackageManager::ReloadPackage("Extra");
+    AudioManager::LoadBank("Extra");
+    EXPECT_EQ(CounterOf("Extra"), 1) << "read again";
+    AudioManager::UnloadBank("Extra");
+    PackageManager::UnloadPackage("Extra");
+    AudioManager::LoadBank("Extra");
+    EXPECT_EQ(CounterOf("Extra"), 0) << "a copy stayed behind";
+}
+
 // The city lets go of its banks only when it is left for what its loading type names; the show's opening sound goes
 // out before the show's bank is asked for, so that it cannot come from that bank.
 TEST_F(AudioTest, TheCityLetsGoOfItsBanksOnlyWhenLeftAsTheCityAndTheShowSoundsBeforeItsBank) {

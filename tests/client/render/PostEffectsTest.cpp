@@ -708,14 +708,19 @@ TEST_F(PostEffectsTest, EffectsWhoseShaderTheDeviceCantRunLeaveThePictureAsItIs)
     EXPECT_EQ(grading->InPlaceMaterial(), nullptr) << "nor graded in place";
 }
 
-/// The uber effect's shader as a stricter driver may take it: its overlay branch does not compile.
-std::shared_ptr<Shader> UberWithoutOverlay() {
+/// The uber effect's shader as a stricter driver may take it: the branch that goes on after `anchor` does not compile.
+std::shared_ptr<Shader> UberRefusing(const std::string& name, const std::string& anchor) {
     std::string text;
     for (const EmbeddedShader& file : EmbeddedShaders())
         if (file.path.ends_with("RzPostEffects.shader")) text = file.text;
-    text.replace(text.find("\"ImageEffect/RzPostEffects\""), 27, "\"Test/UberWithoutOverlay\"");
-    text.replace(text.find("#ifdef _OVERLAYER\n"), 18, "#ifdef _OVERLAYER\n    color = noSuchOverlay;\n");
+    text.replace(text.find("\"ImageEffect/RzPostEffects\""), 27, '"' + name + '"');
+    text.insert(text.find(anchor) + anchor.size(), "    color = noSuchValue;\n");
     return Shader::Create(text);
+}
+
+/// Its overlay branch does not compile.
+std::shared_ptr<Shader> UberWithoutOverlay() {
+    return UberRefusing("Test/UberWithoutOverlay", "#ifdef _OVERLAYER\n");
 }
 
 // The shader compiles as the start finds it, so the effect runs; the variant that the overlay asks for does not. The
@@ -735,6 +740,21 @@ TEST_F(PostEffectsTest, AVariantThatTheDriverRefusesLeavesTheSceneShowingAsItIsN
     EXPECT_TRUE(Looks(At(0, 0), Testing::kWhite));
     EXPECT_TRUE(Looks(At(0.7f, 0.7f), Testing::kRed)) << "the scene as it is now, not the last picture";
     EXPECT_EQ(log.Errors().size(), 1u) << "one line, not one a frame";
+}
+
+// A composite that would grade the picture too, refused by the driver, copies the picture plainly: the grading then
+// grades it in its own pass. Before, the grading took it as graded and only copied it on, so the picture lost its
+// grading with the bloom.
+TEST_F(PostEffectsTest, AGradedCompositeThatTheDriverRefusesLeavesTheGradingToItsOwnPass) {
+    Testing::LogCapture log;
+    const auto uber = AddUber();
+    uber->m_UberShader = UberRefusing("Test/UberWithoutGrading", "the bytes that this pass would have left it.\n");
+    ASSERT_TRUE(uber->m_UberShader->IsSupported());
+    uber->m_EnableBloom = false;
+    AddGrading(*camera);
+    for (int frame = 0; frame < 2; ++frame) Frame();
+    ExpectGraded([this](float x, float y) { return At(x, y); });
+    EXPECT_EQ(log.Errors().size(), 1u) << "the refused variant, once";
 }
 
 TEST_F(PostEffectsTest, ADeviceWithoutImageEffectsSwitchesThemOffAndShowsThePicturePlain) {

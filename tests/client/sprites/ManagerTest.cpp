@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "client/data/tables/MSPConfigManager.h"
+#include "client/data/world/WorldConfigKVMgr.h"
+#include "client/sprites/SpriteContent.h"
 #include "client/sprites/crowd/AnimSpriteCreator.h"
+#include "client/sprites/crowd/SpriteHelpers.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
 #include "client/sprites/paths/KitLitePathManager.h"
@@ -253,4 +257,26 @@ TEST_F(QueueTest, AQueueShownOnAnObjectNeverActiveHandsBackItsWalkersWhenItGoes)
 }
 
 }  // namespace
+// The world's settings are read without waiting as the game is entered, and may come after a crowd's first sprite has
+// turned: until they have come a sprite turns by the default cone, and from then on by theirs. Before, the default
+// stayed for the whole run.
+using SpriteDirections = Testing::EnteredGame;
+TEST_F(SpriteDirections, ASpriteTurnedBeforeTheWorldsSettingsCameTurnsByTheirConeOnceTheyCome) {
+    ASSERT_FALSE(Data::MSPConfigManager::MspConfigs().mapdata_config.GetDic()) << "the settings came at once";
+    // 20 degrees off each scene's right-up diagonal: outside the default cones of 5 and 15, within one of 30.
+    const Vector3 inCity{0.42261827f, 0, -0.9063078f}, onTheMap{0.9063078f, 0, 0.42261827f};
+    const MainCitySpriteHelper city;
+    const OuterCitySpriteHelper world;
+    using enum DIRCTION_INDEX_ENUM;
+    EXPECT_EQ(city.GetDirectionIndex(inCity), static_cast<int>(RIGHT));
+    EXPECT_EQ(world.GetDirectionIndex(onTheMap), static_cast<int>(RIGHT));
+
+    SpriteContent::Settings().SetKVConfig({{"city", {"INTERNAL_ANGLE", "30"}}, {"world", {"OUTERCITY_ANGLE", "30"}}});
+    EXPECT_EQ(city.GetDirectionIndex(inCity), static_cast<int>(RIGHT_UP));
+    EXPECT_EQ(world.GetDirectionIndex(onTheMap), static_cast<int>(RIGHT_UP));
+    // Read once they have come, and kept.
+    SpriteContent::Settings().SetKVConfig({});
+    EXPECT_EQ(city.GetDirectionIndex(inCity), static_cast<int>(RIGHT_UP));
+}
+
 }  // namespace GameFramework
