@@ -224,14 +224,18 @@ void TouchCameraRig::ResetPeakZoom() {
 }
 
 void TouchCameraRig::SetCameraPosition(Vector3 target) {
+    bool changesDistance = false;
     if (UsesPeak()) {
         const Vector3 hitPoint = GetHitPoint(target);
         m_peakZoom = CalcPeakZoom(hitPoint);
         const float distance = DistanceOverPeak(m_peakZoom);
         target = hitPoint - GetTransform().Forward() * distance;
-        if (std::abs(distance - CamZoom()) > 0.1f) ResetCameraBoundaries();
+        changesDistance = std::abs(distance - CamZoom()) > 0.1f;
     }
     if (Math::SqrMagnitude(target - GetTransform().Position()) > 0.0001f) MoveCamera(target);
+    // The limits are those of the distance that the camera takes, not of the one that it leaves: reckoned before the
+    // move, they would hold it, and spring it back, as if it still stood where a script's zoom or move had put it.
+    if (changesDistance) ResetCameraBoundaries();
 }
 
 void TouchCameraRig::MoveCamera(const Vector3& position) {

@@ -1238,6 +1238,36 @@ TEST_F(CameraTest, TheCitysLimitsFollowTheZoomAndStopShortOfTheGate) {
     EXPECT_NEAR(Rig().CamPosMax().x, 140 - Rig().CamZoom() * std::cos(pitch), 1e-3) << Node().EulerAngles().x;
 }
 
+// In the city the camera stands as far from the ground as its zoom progress says, whatever a script put it at: the
+// limits that it then keeps to are those of where it went, not of where a zoom or a move from a script had put it.
+TEST_F(CameraTest, TheCitysCameraKeepsToTheLimitsOfWhereItStandsOnceItTakesItsZoomBack) {
+    const std::function<void()> nearer[] = {
+        [this] { client.Lua().DoString("Helper.SetCameraControllerCur(40)"); },
+        [] {
+            CamInfo move;
+            move.camPos = Node().Position() - Vector3(0, 14, 0);
+            move.camRot = Node().EulerAngles();
+            move.isSoon = true;
+            Controller().CityCameraMoveAndRotate(move);
+        },
+    };
+    for (size_t way = 0; way < std::size(nearer); ++way) {
+        EnterCity();
+        nearer[way]();
+        client.Frames(1);
+        const Vector2 low = Rig().CamPosMin(), high = Rig().CamPosMax();
+        Rig().ResetCameraBoundaries();
+        for (int axis = 0; axis < 2; ++axis) {
+            EXPECT_NEAR(low[axis], Rig().CamPosMin()[axis], 1e-3f) << way << " " << axis;
+            EXPECT_NEAR(high[axis], Rig().CamPosMax()[axis], 1e-3f) << way << " " << axis;
+        }
+        client.Frames(60);
+        const float x = Node().Position().x, margin = Rig().CamOverdragMargin();
+        EXPECT_GE(x, Rig().CamPosMin().x + margin - 0.05f) << way;
+        EXPECT_LE(x, Rig().CamPosMax().x - margin + 0.05f) << way;
+    }
+}
+
 // Only a zoom progress beyond 0.95 counts as far out, and restarts the idle time.
 TEST_F(CameraTest, AZoomProgressBeyondNinetyFivePercentRestartsTheIdleTime) {
     EnterCity();
