@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -883,6 +885,78 @@ TEST(Shows, EveryShotOfTheDrawSeesTheWholeChest) {
             }
         }
         EXPECT_EQ(worst, 0);
+        EXPECT_EQ(game.TakeProblems(), "");
+    }
+}
+
+/// How far down from the top a column of the screen shows the colour that a camera clears to, as a share of the
+/// screen's height: the sky over a set, or what lies past the set's edge where the set ends inside the picture.
+double BackdropReach(const Engine::Image& picture, int column, const Engine::Color& backdrop) {
+    const float channels[3] = {backdrop.r, backdrop.g, backdrop.b};
+    const auto isBackdrop = [&](const Engine::Image::Pixel& pixel) {
+        for (int channel = 0; channel < 3; ++channel) {
+            if (std::abs(pixel[channel] - static_cast<int>(std::lround(channels[channel] * 255))) > 12) return false;
+        }
+        return true;
+    };
+    int row = picture.height - 1;
+    while (row >= 0 && isBackdrop(picture.At(column, row))) --row;
+    return static_cast<double>(picture.height - 1 - row) / picture.height;
+}
+
+/// The set that a camera shows reaches past both sides of the screen: down each side the backdrop comes no lower than
+/// it does in the picture's middle, where the set stands whole, but for the fall of a horizon seen aslant (some 4% of
+/// the height from the battle's close shot). Where the set ended, the backdrop came down a side by 11% to 63% more.
+/// The interface is hidden for the picture.
+void ExpectTheSetPastBothSides(Driver::Game& game, const char* what, const Engine::Camera& camera) {
+    Engine::Gui::Root::Instance().SetVisible(false);
+    game.GetPilot().Frames(1);
+    const Engine::Image picture = Engine::Screen::ReadPixels();
+    Engine::Gui::Root::Instance().SetVisible(true);
+    // The lowest that the backdrop comes in the middle fifth: the horizon, wherever a tree or a figure stands over it.
+    double middle = 0;
+    for (int x = picture.width * 2 / 5; x < picture.width * 3 / 5; ++x)
+        middle = std::max(middle, BackdropReach(picture, x, camera.BackgroundColor()));
+    for (const int side : {0, picture.width - 1}) {
+        EXPECT_LE(BackdropReach(picture, side, camera.BackgroundColor()), middle + 0.06)
+            << what << ": at column " << side << " the set ends inside the picture";
+    }
+}
+
+/// The scene's main camera that draws on top of the others: a display's over the scene below it.
+const Engine::Camera& TopMainCamera() {
+    const Engine::Camera* top = nullptr;
+    for (const Engine::Handle<Engine::Camera>& camera : Engine::Camera::All()) {
+        if (!camera->IsActiveAndEnabled() || camera->Owner().Tag() != Engine::Camera::kMainTag) continue;
+        if (!top || camera->Depth() > top->Depth()) top = &*camera;
+    }
+    if (!top) throw std::runtime_error("no main camera draws");
+    return *top;
+}
+
+// On a phone wider than the window, at 20:9 and 21:9, the sets of the shows reach past both sides of the picture: the
+// unlock's hall, the camp's ground, and the battle's banks, from its close shot and its wide one. Each ended inside
+// it, with its camera's backdrop down both sides: beside the hall's back wall, and under the horizon round the
+// corners of the ground.
+TEST(Shows, OnAWidePhoneEachSetReachesPastBothSidesOfThePicture) {
+    for (const auto [width, height] : std::array<std::pair<int, int>, 2>{{{440, 198}, {462, 198}}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        Driver::Game game(SampleGame(width, height));
+        game.LogIn();
+        game.Visit("unlock");
+        game.RunScript("Driver.Frames(120)");
+        ExpectTheSetPastBothSides(game, "the unlock's hall", TopMainCamera());
+        game.Visit("camp");
+        game.RunScript("Driver.Frames(30)");
+        ExpectTheSetPastBothSides(game, "the camp's ground", TopMainCamera());
+        game.Visit("battle");
+        const auto battle = SceneManager::Instance()->GetSceneByType<BattleGround>(SceneType::Battle);
+        ASSERT_TRUE(battle->ShotCamera());
+        ExpectTheSetPastBothSides(game, "the battle's banks from close", *battle->ShotCamera());
+        game.RunScript(R"(Driver.Until(function() return Battle.over end, "the battle's end"))");
+        ASSERT_TRUE(battle->BattleCamera());
+        ExpectTheSetPastBothSides(game, "the battle's banks from afar", *battle->BattleCamera());
+        SavePicture(game, fmt::format("battle-{}x{}", width, height));
         EXPECT_EQ(game.TakeProblems(), "");
     }
 }
