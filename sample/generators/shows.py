@@ -299,7 +299,11 @@ def ten_draw(out):
             # A cool, weak fill from below the camera, for the prizes' faces that the key light, from above, leaves black;
             # far enough away to reach both rows alike, and too weak to wash out what the key light already shows.
             {"name": "Fill", "position": [0, 0.9, -3.6],
-             "components": {"Light": {"type": "Point", "color": p.css(p.HAZE), "intensity": 0.8, "range": 5.5}}}]}]})
+             "components": {"Light": {"type": "Point", "color": p.css(p.HAZE), "intensity": 0.8, "range": 5.5}}},
+            # The draw has no lighting of its own, so the side that the close shot sees, which neither light above
+            # reaches, would be black: a low light off that side and behind it, too short to reach the prizes' rows.
+            {"name": "Side", "position": [1.6, 0.3, 0.9],
+             "components": {"Light": {"type": "Point", "color": p.css(p.HAZE), "intensity": 0.9, "range": 2.2}}}]}]})
 
 
 def unlock(out):

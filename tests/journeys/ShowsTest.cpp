@@ -1103,6 +1103,30 @@ int Brightness(const Engine::Image& image, const Engine::Camera& camera, const E
     return sum / 9;
 }
 
+// The draw has no lighting of its own, and after a switch nothing lights a set but its own lights. In the close shot,
+// from off the chest's side, that side was black, its gold band too, where the key light and the fill in front of it
+// both missed it: it is lit as wood, darker than the front but not black.
+TEST(Shows, TheDrawsCloseShotSeesTheSideOfTheChestLit) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.Visit("draw");
+    // The close shot has blended in by 1.5 s after the tap, and the lid opens at 2 s.
+    game.RunScript("Draw.Tap() Driver.Frames(54)");
+    const auto set = Engine::Scene::Find("zebgl_lucky_scene");
+    ASSERT_TRUE(set);
+    const Engine::Camera& camera = *set->GetTransform().Find("Camera")->GetComponent<Engine::Camera>();
+    const Engine::Handle<Engine::Transform> body = set->GetTransform().Find("Chest/Body");
+    ASSERT_TRUE(body);
+    // The middle of each side below the band, in the chest's own space; the camera sees the nearer one.
+    const Engine::Vector3 eye = camera.GetTransform().Position();
+    Engine::Vector3 side = body->TransformPoint({0.6f, 0.18f, 0});
+    const Engine::Vector3 other = body->TransformPoint({-0.6f, 0.18f, 0});
+    if (glm::distance(other, eye) < glm::distance(side, eye)) side = other;
+    const Engine::Image image = Engine::Screen::ReadPixels();
+    EXPECT_GT(Brightness(image, camera, side), 45) << "the side of the chest is black";
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // The queen's jaw, below her lips, takes the light as her cheeks above it do, at the front and on both sides: a jaw
 // in shade reads as a beard. Seen on the lord's display and on the hero's stage, which light her differently.
 TEST(Shows, TheQueensJawIsLitAsHerCheeksAre) {
