@@ -31,6 +31,7 @@
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldContent.h"
+#include "client/world/WorldTool.h"
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/objects/CommandHub.h"
 #include "client/world/objects/WorldNatureObject.h"
@@ -197,6 +198,27 @@ TEST_F(WorldMap, TheWindowAndTheViewAreToldOfEachCellOnceAndAsTheCameraComesToRe
            assert(order[1] == 49 and order[#order] == 17 and Events(17)[1][1] == here))");
     const Vector3 after = CameraController::Instance().TouchCamera->GetTransform().Position();
     EXPECT_LT(glm::distance(before, after), 0.01f);
+}
+
+// The cell that the map follows is the one under the middle of the picture also after a zoom that no gesture made: a
+// script's, or the spring back into a range that a script narrowed. Neither tells the map of it.
+TEST_F(WorldMap, TheCellLookedAtIsTheOneInTheMiddleAfterAZoomThatNoGestureMade) {
+    m_game.Visit("world");
+    Pannix::TouchCameraRig& rig = *CameraController::Instance().TouchCamera;
+    const OuterCityMap& map = *OuterCityMgr::Instance()->outerCityMap;
+    const auto inTheMiddle = [&rig] {
+        return WorldTool::WorldPosToIdx(rig.GetWorldPosByCameraPos(rig.GetTransform().Position()));
+    };
+    ASSERT_EQ(map.CurTileIdx(), inTheMiddle());
+
+    Run("LuaHelper.SetCameraControllerCur(6) Driver.Frames(2)");
+    EXPECT_EQ(map.CurTileIdx(), inTheMiddle()) << "zoomed in by a script";
+    Run("LuaHelper.SetCameraControllerCur(13) LuaHelper.SetCameraControllerMax(8) Driver.Frames(60)");
+    ASSERT_NEAR(rig.CamZoom(), 8, 0.01f);
+    EXPECT_EQ(map.CurTileIdx(), inTheMiddle()) << "sprung back to the nearer limit";
+    Pan(0.5f, 3);
+    EXPECT_EQ(map.CurTileIdx(), inTheMiddle()) << "dragged on from there";
+    Run("LuaHelper.SetCameraControllerMax(14) Driver.Frames(20)");
 }
 
 // A map that opens beside its corner streams the corner cell with the rest of its first window, though no window came

@@ -208,6 +208,8 @@ private:
     CameraPace m_pace;
     /// 0 while unknown.
     float m_cameraZOffsetCache = 0;
+    /// The camera's height and pitch when the offset was worked out.
+    Engine::Vector2 m_zOffsetSeenFrom{0};
 };
 
 }  // namespace GameFramework

@@ -50,9 +50,13 @@ void OuterCityMap::OnZoomChanged(float /*zoom*/) {
 }
 
 float OuterCityMap::ZOffset() {
-    if (m_cameraZOffsetCache == 0 && m_cameraTrans) {
-        m_cameraZOffsetCache =
-            m_cameraTrans->Position().y / std::tan(glm::radians(m_cameraTrans->LocalEulerAngles().x));
+    if (!m_cameraTrans) return 0;
+    // A zoom that no gesture makes (a script's, or the spring back into the range) raises no zoom event, yet moves the
+    // camera up or down its line of sight: the offset is worked out again for any other height or pitch.
+    const Vector2 seenFrom(m_cameraTrans->Position().y, m_cameraTrans->LocalEulerAngles().x);
+    if (m_cameraZOffsetCache == 0 || seenFrom != m_zOffsetSeenFrom) {
+        m_cameraZOffsetCache = seenFrom.x / std::tan(glm::radians(seenFrom.y));
+        m_zOffsetSeenFrom = seenFrom;
     }
     return m_cameraZOffsetCache;
 }
