@@ -1646,6 +1646,16 @@ TEST_F(WorldMap, MarksWhoseTemplateIsMissingAreLeftOutAndSaidOncePerAsking) {
     map.SetEditMode(false, "");
 }
 
+// The ground of the second atlas stands without its material, which is asked for once, not again for every cell.
+TEST_F(WorldMap, AGroundAtlasThatIsMissingIsAskedForOnce) {
+    SetMapDataKeys({{"MATS_RES_ID", "5003|999999"}});
+    m_game.Visit("world-north");
+    Pan(60);
+    const std::string problems = m_game.TakeProblems();
+    EXPECT_EQ(Occurrences(problems, "could not read"), 1u) << problems.substr(0, 2000);
+    EXPECT_EQ(Shown("MapTiles").size(), 444u);
+}
+
 // Each reach may be as long as the map's side, but the window they make together must stay one that a refresh can walk.
 TEST_F(WorldMap, StreamsItsUsualWindowWhenTheTablesAskForOneOfMillionsOfCells) {
     SetMapDataKeys({{"CHUNK_HEIGHT", "720"}, {"CHUNK_WIDTH", "1440"}});
