@@ -1864,6 +1864,28 @@ TEST_F(WorldMap, AMapHiddenUnderTheCityFollowsNotItsCameraAndShowsAgainWhereItWa
 
 // The listener stands where the camera looks on the map. Laid over the hidden city, the map has it there too: the city
 // beneath put it at its own idea of where the camera looks, a cell and more away.
+// The map's camera looks north: while a story holds a shot, the listener stands on the ground where the camera looks,
+// as at any other time, not beside the camera as it would for the city's camera, which looks east.
+TEST_F(WorldMap, WhileAStoryHoldsAShotTheListenerStandsWhereTheCameraLooks) {
+    m_game.Visit("world");
+    Run("World.PlayHerald(function() heraldOver = true end) Driver.Frames(2)");
+    const Pannix::TouchCameraRig& rig = *CameraController::Instance().TouchCamera;
+    Vector3 before = rig.GetTransform().Position();
+    int held = 0, still = 0;
+    while (MainCityTimelineMgr::Instance().IsPlayIng()) {
+        Run("Driver.Frames(1)");
+        const Vector3 camera = rig.GetTransform().Position(), ground = rig.GetWorldPosByCameraPos(camera);
+        still = std::exchange(before, camera) == camera ? still + 1 : 0;
+        // In the first frame after a move the map's own step has placed it, for a camera that looks north.
+        if (still < 2) continue;
+        const Vector3 listener = CameraController::Instance().CenterAudio->Position();
+        EXPECT_LT(glm::distance(Vector2(listener.x, listener.z), Vector2(ground.x, ground.z)), 0.01f) << held;
+        ++held;
+    }
+    EXPECT_GT(held, 30) << "the herald's first shot and its turn to the castle stand still a while";
+    Run("Driver.Until(function() return heraldOver end, \"the herald's end\")");
+}
+
 TEST_F(WorldMap, OverTheHiddenCityTheListenerStandsWhereTheMapsCameraLooks) {
     const auto listener = [] { return CameraController::Instance().CenterAudio->Position(); };
     Run(R"(changes = 0
