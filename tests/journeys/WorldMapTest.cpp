@@ -144,6 +144,21 @@ TEST_F(WorldMap, OpensOnATargetAndStreamsAWindowRoundTheCamera) {
     EXPECT_EQ(Shown("WorldNatureObject"), scenery);
 }
 
+// A map whose first jump does not zoom in from above gives the player the camera at once, and the listener tells the
+// sound how far off the camera is, as after the zoom.
+TEST_F(WorldMap, AFirstJumpThatDoesNotZoomGivesTheCameraAndTheListenerAtOnce) {
+    SetMapDataKeys({{"FIRST_MOVE_OPEN", "0"}});
+    Run(R"(LuaHelper.GoToIdx(home + 4)
+           Driver.Until(function() return heard[16][1] end, "the jump")
+           assert(LuaHelper.CheckCameraMoveOver() and heard[49][1][1] == home + 4))");
+    const CameraController& cameras = CameraController::Instance();
+    EXPECT_TRUE(cameras.TouchCameraEnabled());
+    Run("Driver.Frames(3)");
+    const float distance =
+        glm::distance(cameras.CenterAudio->Position(), cameras.mainCamera()->GetTransform().Position());
+    EXPECT_NEAR(Melvane::Sound().Parameter("CameraDistance").value_or(NAN), (distance - 43) * 0.9f, 0.05f);
+}
+
 // The counts of the window's events and the view's requests as the camera is dragged, rests, jumps far and glides
 // nowhere.
 TEST_F(WorldMap, TheWindowAndTheViewAreToldOfEachCellOnceAndAsTheCameraComesToRest) {

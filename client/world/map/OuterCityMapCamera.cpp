@@ -212,6 +212,7 @@ void OuterCityMap::GoToTile(int tileIdx) {
         m_askedBeforeSetUp.reset();
         m_touchCamera->SetCamZoom(zoomed);
     } else if (m_isFirstMove) {
+        m_isFirstJump = false;
         const auto zoom = [this](float t) {
             m_touchCamera->SetCamZoom(
                 Math::LerpUnclamped(m_settings.FIRST_JUMP_HEIGHT, m_settings.INDEX_JUMP_HEIGHT, t));
@@ -231,6 +232,8 @@ void OuterCityMap::GoToTile(int tileIdx) {
                 m_askedBeforeSetUp.reset();
             });
     } else {
+        // Without its zoom the first jump is over at once, and gives what the zoom's end gives.
+        if (std::exchange(m_isFirstJump, false)) GiveCameraBack();
         AfterJump();
     }
     // The map's own first jump is made from the middle of its entry, which must go on whatever the handler does.
