@@ -159,6 +159,23 @@ TEST_F(WorldMap, AFirstJumpThatDoesNotZoomGivesTheCameraAndTheListenerAtOnce) {
     EXPECT_NEAR(Melvane::Sound().Parameter("CameraDistance").value_or(NAN), (distance - 43) * 0.9f, 0.05f);
 }
 
+// The city laid over the map has the listener tell the distance of its own camera, and stops it when it goes: the map
+// shown again has it tell that of the map's camera.
+TEST_F(WorldMap, TheMapShownAgainFromUnderTheCityHasTheListenerTellTheCamerasDistance) {
+    m_game.Visit("world");
+    Run(R"(Over(1, "the city")
+           Driver.Frames(60)
+           Over(nil, "the map again")
+           Driver.Frames(30))");
+    const CameraController& cameras = CameraController::Instance();
+    const Pannix::TouchCameraRig& rig = *cameras.TouchCamera;
+    const Vector3 ground = rig.GetWorldPosByCameraPos(rig.GetTransform().Position());
+    EXPECT_LT(glm::distance(cameras.CenterAudio->Position(), Vector3(ground.x, 0, ground.z)), 0.01f);
+    const float distance =
+        glm::distance(cameras.CenterAudio->Position(), cameras.mainCamera()->GetTransform().Position());
+    EXPECT_NEAR(Melvane::Sound().Parameter("CameraDistance").value_or(NAN), (distance - 43) * 0.9f, 0.05f);
+}
+
 // The counts of the window's events and the view's requests as the camera is dragged, rests, jumps far and glides
 // nowhere.
 TEST_F(WorldMap, TheWindowAndTheViewAreToldOfEachCellOnceAndAsTheCameraComesToRest) {
