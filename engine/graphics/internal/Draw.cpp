@@ -15,6 +15,7 @@
 #include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShaderPass.h"
 #include "engine/graphics/internal/StreamBuffer.h"
+#include "engine/graphics/internal/WordHash.h"
 
 namespace Engine::Gpu {
 
@@ -363,6 +364,32 @@ bool DrawsSolid(const DrawCall& call) {
         if (!isSolid(pass->State()) || !pass->KeepsShape(keywords) || !pass->Variant(keywords) ||
             !pass->IdVariant(keywords))
             return false;
+        drawsAny = true;
+    }
+    return drawsAny;
+}
+
+bool DrawsAsBefore(const DrawCall& call, WordHash& inputs) {
+    if (call.isBlit || call.material->BlendOverride() || call.material->StencilOverride()) return false;
+    const bool isReplaced = call.shader != call.material->GetShader().get();
+    const PropertySources sources{call.properties, call.material, isReplaced ? &call.shader->Defaults() : nullptr};
+    const Keywords keywords = KeywordsFor(call, sources);
+    // Drawn over the others, rather than among them, it must show only where it is nearest and cover what it shows.
+    const auto isPlain = [](const RenderState& state) {
+        const bool testsDepth = state.depthTest == Comparison::Less || state.depthTest == Comparison::LessEqual;
+        // An offset counts in steps of the depth's format, which a picture kept apart may not share.
+        const bool isOffset = state.offsetFactor != 0 || state.offsetUnits != 0;
+        return state.blend == RenderState::Blend{} && state.stencil == RenderState::Stencil{} && state.depthWrite &&
+               testsDepth && state.colorMask == 0xF && !isOffset;
+    };
+    int number = 0;
+    bool drawsAny = false;
+    for (const auto& pass : call.shader->Passes()) {
+        if (!Selects(call.pass, number++, *pass)) continue;
+        const Program* program = pass->Variant(keywords);
+        if (!program || !isPlain(pass->State()) || pass->ReadsClock(keywords) || !program->HashInputs(sources, inputs))
+            return false;
+        inputs.Add(program);
         drawsAny = true;
     }
     return drawsAny;
