@@ -23,18 +23,20 @@ struct FrameUniforms;
 /// or change. A player looks at a still town most of the time; its draws are most of what the thread that draws and
 /// the driver's pixel threads spend on a frame.
 ///
-/// A draw takes part where every pass of it is opaque, writes depth and all of the colour where it is nearest, and
-/// reads neither the clock nor a picture that is drawn into (a render texture, a camera's depth, the shadow map):
-/// then it draws the same pixels again as long as it and what it reads stay the same, and as the nearest fragment wins
-/// wherever it is drawn among the others, the draws that move can be drawn after it. The picture is taken once they
-/// and the view (its matrices, the camera's light and fog, the global values and keywords, the picture's target and
-/// size, the clear colour) have stood still for a frame, by drawing them into textures of the picture's size, which
-/// keep their top row first where the picture does, and it is copied by one draw that writes each pixel's colour and
-/// depth as stored. Any change to any of them draws the town again that frame.
+/// A draw takes part where every pass of it is opaque, writes depth and all of the colour where it is nearest, has no
+/// depth offset, and reads neither the clock nor a picture that is drawn into (a render texture, a camera's depth, the
+/// shadow map), and where it was drawn alike in the last frame: then it draws the same pixels again as long as it and
+/// what it reads stay the same, and as the nearest fragment wins wherever it is drawn among the others, the draws that
+/// move can be drawn after it, which differs only where one of them meets a still one at exactly one depth. The picture
+/// is taken once they and the view (its matrices, the camera's light and fog, the global keywords, the picture's
+/// target and size, the clear colour) have stood still for a frame, by drawing them into textures of the target's size,
+/// which keep their top row first where the target does, so that they cover the same pixels, and depth in 32-bit
+/// floats, so that the copy, one draw that writes each pixel's colour and depth as stored, leaves the target's depth as
+/// their own draws would. Any change to any of them draws them all again that frame.
 ///
-/// Kept for each camera, on while `Graphics::KeepsStillPictures` says so; one colour and one depth texture of its
-/// target's size (8 bytes a pixel). Only for cameras that clear colour and draw into one sample a pixel in linear
-/// colour. Main thread.
+/// Kept for each camera, while `Graphics::KeepsStillPictures` says so: a colour and a depth texture of its target's
+/// size (8 bytes a pixel). Only for cameras that clear colour and draw into one sample a pixel of 8-bit linear colour.
+/// Main thread.
 class StillPicture {
 public:
     using Run = std::span<const DrawItem* const>;
@@ -66,9 +68,6 @@ public:
         draw(Run(m_moving));
         return true;
     }
-
-    /// Whether the last frame drew the camera's picture from a kept one: for tests.
-    bool WasCopied() const { return m_isCopied; }
 
 private:
     /// Splits the items into those that stand still and those that do not, and says whether the kept picture is to
