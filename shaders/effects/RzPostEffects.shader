@@ -53,6 +53,7 @@ void main()
 }
 #else
 uniform sampler2D _MainTex;
+uniform vec4 _MainTex_Size; // 1 / width, 1 / height, width, height
 uniform sampler2D _BloomTex;
 uniform sampler2D _BlurTex;
 uniform sampler2D _Overlay;
@@ -65,7 +66,12 @@ uniform float _farBlurScale;
 
 void main()
 {
+#ifdef _PICTURE_AT_SIZE
+    // The picture has the destination's size: each pixel is its own texel, which a filtered read would only weigh.
+    vec3 color = texelFetch(_MainTex, ivec2(v_Uv * _MainTex_Size.zw), 0).rgb;
+#else
     vec3 color = texture(_MainTex, v_Uv).rgb;
+#endif
 #ifdef _ENABLE_DOF
     float near = u_CameraClip.x, far = u_CameraClip.y;
     float depth01 = (EyeDepthOfSample(texture(_CameraDepthTexture, v_Uv).r) - near) / (far - near);

@@ -115,12 +115,23 @@ void RzPostEffects::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
     DepthOfField(source, *material);
     const Handle<GameFramework::AfterEffectControl> grading = GradingNext();
     material->SetKeyword("_GRADE", static_cast<bool>(grading));
+    material->SetKeyword("_PICTURE_AT_SIZE", IsAtSizeOf(*source, destination.get()));
     Graphics::Blit(source, destination, *material, kCompositePass);
     if (grading) grading->MarkGradedBefore();
 
     for (std::shared_ptr<RenderTexture>* used : {&m_bloomTex, &m_dofA, &m_dofB}) {
         if (*used) RenderTexture::ReleaseTemporary(std::exchange(*used, nullptr));
     }
+}
+
+bool RzPostEffects::IsAtSizeOf(const RenderTexture& source, const RenderTexture* destination) {
+    if (destination) return source.Width() == destination->Width() && source.Height() == destination->Height();
+    const Handle<Camera> own = camera();
+    return own && source.Width() == own->PixelWidth() && source.Height() == own->PixelHeight();
+}
+
+bool RzPostEffects::DrawsForTheNext() {
+    return GameFramework::SupportsImageEffects() && GetUberMaterial() && GradingNext();
 }
 
 Handle<GameFramework::AfterEffectControl> RzPostEffects::GradingNext() {

@@ -34,6 +34,8 @@ public:
     void OnPreRender() override;
     void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
                        const std::shared_ptr<Engine::RenderTexture>& destination) override;
+    /// Where the grading comes next, the composite grades the picture itself, and the grading would only copy it on.
+    bool DrawsForTheNext() override;
 
     /// Within 0.1 to 1.
     float Scale() const { return m_scale.Scale(); }
@@ -67,6 +69,8 @@ private:
     void DepthOfField(const std::shared_ptr<Engine::RenderTexture>& source, Engine::Material& material);
     /// The camera's grading, where it is the next image effect on the camera and may be drawn by this one.
     Engine::Handle<GameFramework::AfterEffectControl> GradingNext();
+    /// Whether the picture has the size of what the composite draws into (none: the camera's viewport).
+    bool IsAtSizeOf(const Engine::RenderTexture& source, const Engine::RenderTexture* destination);
 
     Engine::Handle<Engine::Camera> m_camera;
     Engine::Handle<Engine::Camera> m_ownCamera;

@@ -16,6 +16,7 @@
 #include "client/resources/manager/ShaderMgr.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -654,8 +655,13 @@ TEST_F(PostEffectsTest, TheUberEffectGradesInItsCompositeWhereTheGradingComesNex
     Frame();
     ExpectGraded([this](float x, float y) { return At(x, y); });
     const long fused = Graphics::LastFrame().triangles;
+    // The composite draws where the grading would have drawn, which then is not called to copy the picture on.
+    EXPECT_EQ(Graphics::LastFrame().copies, 0);
+    RenderTexture::DropTemporaries();
+    Frame();
+    EXPECT_EQ(RenderTexture::TemporaryCount(), 1u) << "the camera's picture alone";
 
-    // Drawn apart, the grading's pass covers the screen once more; the composite graded, it only copies the picture.
+    // Drawn apart, the grading's pass covers the screen once more.
     after->SetScale(0.5f);
     Frame();
     EXPECT_EQ(Graphics::LastFrame().triangles, fused + 1);
@@ -663,6 +669,31 @@ TEST_F(PostEffectsTest, TheUberEffectGradesInItsCompositeWhereTheGradingComesNex
     after->SetEnabled(false);
     Frame();
     EXPECT_EQ(Graphics::LastFrame().triangles, fused) << "the uber effect alone";
+}
+
+// The composite reads each pixel's own texel where the picture has the size that it draws; shrunk, it still stretches
+// the picture smoothly over the viewport (above).
+TEST_F(PostEffectsTest, TheCompositeHandsEachPixelOnAsItWas) {
+    auto noise = std::make_shared<ImageTexture>(64, 64);
+    noise->SetFilter(TextureFilter::Point);
+    uint32_t state = 12345;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const auto next = [&] { return static_cast<float>((state = state * 1664525u + 1013904223u) >> 24) / 255; };
+            noise->SetPixel(x, y, {next(), next(), next(), 1});
+        }
+    }
+    const auto paint = Paint(Testing::kWhite);
+    paint->SetTexture("_MainTex", noise);
+    AddQuad(paint, {0, 0, -1}, 2);
+    Frame();
+    const Image plain = picture;
+    const auto uber = AddUber();
+    uber->m_EnableBloom = false;
+    Frame();
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(picture.At(x, y), plain.At(x, y)) << x << ", " << y;
+    }
 }
 
 TEST_F(PostEffectsTest, AGradientWhoseEndLiesBelowItsStartRunsDownTheScreen) {
