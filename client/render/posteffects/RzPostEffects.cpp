@@ -29,7 +29,8 @@ const ComponentClass<RzPostEffects> kRegistered;
 
 const PropertyId kBloomParams("_BloomParams"), kBloomColor("_BloomColor"), kOverlay("_Overlay"), kBloomTex("_BloomTex"),
     kOffsets("_offsets"), kBlurTex("_BlurTex"), kFocalDistance("_focalDistance"), kNearBlurScale("_nearBlurScale"),
-    kFarBlurScale("_farBlurScale"), kUvTransform("_UV_Transform"), kOverLayIntensity("_OverLayIntensity");
+    kFarBlurScale("_farBlurScale"), kUvTransform("_UV_Transform"), kOverLayIntensity("_OverLayIntensity"),
+    kPictureOrigin("_PictureOrigin");
 
 }  // namespace
 
@@ -115,7 +116,7 @@ void RzPostEffects::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
     DepthOfField(source, *material);
     const Handle<GameFramework::AfterEffectControl> grading = GradingNext();
     material->SetKeyword("_GRADE", static_cast<bool>(grading));
-    material->SetKeyword("_PICTURE_AT_SIZE", IsAtSizeOf(*source, destination.get()));
+    SetPictureAtSize(*material, *source, destination.get());
     Graphics::Blit(source, destination, *material, kCompositePass);
     if (grading) grading->MarkGradedBefore();
 
@@ -124,10 +125,17 @@ void RzPostEffects::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
     }
 }
 
-bool RzPostEffects::IsAtSizeOf(const RenderTexture& source, const RenderTexture* destination) {
-    if (destination) return source.Width() == destination->Width() && source.Height() == destination->Height();
-    const Handle<Camera> own = camera();
-    return own && source.Width() == own->PixelWidth() && source.Height() == own->PixelHeight();
+void RzPostEffects::SetPictureAtSize(Material& material, const RenderTexture& source,
+                                     const RenderTexture* destination) {
+    // No destination is the camera's own target, within its viewport.
+    const Handle<Camera> own = destination ? Handle<Camera>() : camera();
+    const Rect box =
+        destination ? Rect{0, 0, static_cast<float>(destination->Width()), static_cast<float>(destination->Height())}
+        : own       ? own->PixelRect()
+                    : Rect{};
+    material.SetKeyword("_PICTURE_AT_SIZE", box.width == static_cast<float>(source.Width()) &&
+                                                box.height == static_cast<float>(source.Height()));
+    material.SetVector(kPictureOrigin, {box.x, box.y, 0, 0});
 }
 
 bool RzPostEffects::DrawsForTheNext() {

@@ -69,8 +69,9 @@ private:
     void DepthOfField(const std::shared_ptr<Engine::RenderTexture>& source, Engine::Material& material);
     /// The camera's grading, where it is the next image effect on the camera and may be drawn by this one.
     Engine::Handle<GameFramework::AfterEffectControl> GradingNext();
-    /// Whether the picture has the size of what the composite draws into (none: the camera's viewport).
-    bool IsAtSizeOf(const Engine::RenderTexture& source, const Engine::RenderTexture* destination);
+    /// Has the composite read the picture texel for texel where it has the size of what it draws into.
+    void SetPictureAtSize(Engine::Material& material, const Engine::RenderTexture& source,
+                          const Engine::RenderTexture* destination);
 
     Engine::Handle<Engine::Camera> m_camera;
     Engine::Handle<Engine::Camera> m_ownCamera;
