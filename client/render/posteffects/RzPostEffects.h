@@ -21,8 +21,8 @@ class AfterEffectControl;
 namespace ImageEffects {
 
 /// The main camera's uber effect: bloom, an overlay texture and depth of field, finished in one composite pass.
-/// Where the camera's colour grading comes straight after it, the composite grades the picture too, and the grading
-/// only copies it on: one pass over the screen less.
+/// Where the camera's colour grading comes straight after it, the composite grades the picture too and draws where the
+/// grading would, and the camera leaves the grading out: one pass over the screen and a copy less.
 /// It sits on the main camera from the start, disabled; the effect switch turns it on in the main city at the top
 /// quality. Its fields are public because the switch and the city's sky blend write them.
 class RzPostEffects : public Engine::ScriptComponent, public Engine::CameraHooks, public Engine::ImageEffect {
