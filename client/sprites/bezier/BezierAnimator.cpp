@@ -67,7 +67,11 @@ void BezierAnimator::Rebuild() {
 void BezierAnimator::BuildChangeMatrix() {
     const float authored = glm::length(Vector2(m_targetOffset));
     if (authored == 0) return;
-    const float angle = Math::SignedAngle(m_targetOffset, m_realTargetOffset, Math::kForward);
+    // The turn is about z, so it is measured in the screen plane as the stretch is: an angle between the whole offsets
+    // would turn the end past a target that stands off that plane.
+    const Vector3 from(Vector2(m_targetOffset), 0);
+    const Vector3 to(Vector2(m_realTargetOffset), 0);
+    const float angle = Math::SignedAngle(from, to, Math::kForward);
     const float scale = glm::length(Vector2(m_realTargetOffset)) / authored;
     m_changeMatrix = Math::Compose(Vector3(0), Math::AngleAxis(angle, Math::kForward), Vector3(scale));
 }

@@ -163,20 +163,24 @@ TEST(BezierAnimator, TheClockRunsScaledAfterTheAnimatorsDelayAndEachLineAfterIts
     EXPECT_NEAR(along(late), 2 * 0.567f, 0.01f);
 }
 
-// A target off the screen plane turns and stretches the curves by its place in that plane alone, and a time scale of
-// 0 or less, or a negative delay, is not taken.
+// A target off the screen plane turns and stretches the curves by its place in that plane alone, so the end lands
+// where the target stands in that plane, at any angle; and a time scale of 0 or less, or a negative delay, is not
+// taken.
 TEST(BezierAnimator, OnlyTheTargetsPlaceInTheScreenPlaneAndUsableSettingsCount) {
     Testing::TestClient client;
-    const auto line = Arch();
-    const auto animator = line->m_bezierAnimator;
-    animator->SetTimeScale(0);
-    animator->SetTimeScale(-1);
-    animator->SetDelayTime(-1);
-    EXPECT_EQ(animator->m_timeScale, 1);
-    EXPECT_EQ(animator->m_delayTime, 0);
-    animator->Play({0, 4, 3});
-    client.Frames(35);
-    EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(0, 4, 0)), 0.01f);
+    for (const Vector3& target : {Vector3(0, 4, 3), Vector3(2, 2, 3), Vector3(-3, -1, -2), Vector3(1, 0, 5)}) {
+        SCOPED_TRACE(testing::Message() << target.x << ", " << target.y << ", " << target.z);
+        const auto line = Arch();
+        const auto animator = line->m_bezierAnimator;
+        animator->SetTimeScale(0);
+        animator->SetTimeScale(-1);
+        animator->SetDelayTime(-1);
+        EXPECT_EQ(animator->m_timeScale, 1);
+        EXPECT_EQ(animator->m_delayTime, 0);
+        animator->Play(target);
+        client.Frames(35);
+        EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(target.x, target.y, 0)), 0.01f);
+    }
 }
 
 // The curves are bent about the animator, wherever it stands: the target's offset and the control objects' are taken
