@@ -85,6 +85,21 @@ TEST_F(FlipbookTest, AUnitTakesADiagonalWithin25DegreesAndElseTheNearerAxis) {
     }
 }
 
+// A unit reads its diagonal's angle when it is made: one made before the world's settings have come turns by the
+// default for its life, and one made after turns by the settings, whatever was made before it.
+TEST_F(FlipbookTest, AUnitTurnsByTheSettingsThatHadComeWhenItWasMade) {
+    SpriteContent::Settings() = {};
+    const Vector3 offTheDiagonal{1, 0, -0.2f};  // 34 degrees off
+    const auto early = Unit("CityRole", "");
+    early->Play("Walk", offTheDiagonal);
+    SpriteContent::Settings().SetKVConfig({{"angle", {"INTERNAL_ANGLE", "40"}}});
+    const auto late = Unit("CityRole", "");
+    late->Play("Walk", offTheDiagonal);
+    early->Play("Idle", offTheDiagonal);
+    EXPECT_EQ(early->GetDirectionIndex(), 8);
+    EXPECT_EQ(late->GetDirectionIndex(), 1);
+}
+
 // A unit whose two layers draw on one atlas gives its renderers back to one pool, and takes them again for its next
 // animation the other way round: the layer that takes the tinted one's renderer shows none of its tint, order or look.
 TEST_F(FlipbookTest, ARendererTakenAgainShowsNothingOfTheLayerThatHadIt) {
