@@ -62,6 +62,7 @@ void CityAt(benchmark::State& state) {
     state.counters["soldiers"] = squares->ParticleCount() + walkers->ParticleCount();
     state.counters["handovers"] = Graphics::LastFrame().handOvers;
     state.counters["copies"] = Graphics::LastFrame().copies;
+    state.counters["kept"] = Graphics::LastFrame().keptPictures;
     state.counters["triangles"] = Graphics::LastFrame().triangles;
 }
 

@@ -129,8 +129,11 @@ void OuterCityMgr::Update() {
     if (timeline.IsPlayIng() && FollowsTheCamera()) {
         const CameraController& cameras = CameraController::Instance();
         if (cameras.TouchCamera && cameras.CenterAudio) {
-            cameras.CenterAudio->SetPosition(
-                cameras.TouchCamera->GetHitPoint(cameras.TouchCamera->GetTransform().Position()));
+            // Where the camera looks at the ground, as the map's step puts it. The rig's hit point is that of a camera
+            // looking east, as the city's does: for the map's, which looks north, it lies beside the camera.
+            const Pannix::TouchCameraRig& rig = *cameras.TouchCamera;
+            const Vector3 ground = rig.GetWorldPosByCameraPos(rig.GetTransform().Position());
+            if (Math::IsFinite(ground)) cameras.CenterAudio->SetPosition({ground.x, 0, ground.z});
         }
         // Its timed actions and its end call the scripts back, whose failure must not cost the map its step.
         Log::Guard([&timeline] { timeline.Update(); });

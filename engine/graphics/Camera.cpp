@@ -7,6 +7,7 @@
 #include "engine/graphics/internal/Projection.h"
 #include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShadowMap.h"
+#include "engine/graphics/internal/StillPicture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -23,6 +24,7 @@ Camera::~Camera() {
     std::erase(ActiveList<Camera>(), this);
     // What was kept of its view would otherwise outlive it by some frames, and pass to a camera made at its address.
     Gpu::SeenTriangles::ForgetCamera(*this);
+    Gpu::StillPicture::ForgetCamera(*this);
     Gpu::ForgetShadowsOf(*this);
 }
 

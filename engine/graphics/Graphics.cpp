@@ -15,6 +15,7 @@
 #include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShaderPass.h"
 #include "engine/graphics/internal/ShadowMap.h"
+#include "engine/graphics/internal/StillPicture.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Memory.h"
 
@@ -23,6 +24,7 @@ namespace Engine::Graphics {
 namespace {
 
 bool g_invertCulling = false;
+bool g_keepsStillPictures = false;
 FrameStatistics g_lastFrame;
 
 Gpu::QueuedDraw& Queue(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, const DrawOptions& options) {
@@ -93,6 +95,7 @@ void ResetSharedState() {
     Gpu::EngineValues().Clear();
     Gpu::Statistics() = g_lastFrame = {};
     g_invertCulling = false;
+    SetKeepsStillPictures(false);
     Lighting::Current() = {};
     Shader::Globals().Clear();
     Shader::GlobalKeywords() = {};
@@ -161,6 +164,19 @@ bool InvertCulling() {
     return g_invertCulling;
 }
 
+bool KeepsStillPictures() {
+    return g_keepsStillPictures;
+}
+
+void SetKeepsStillPictures(bool keeps) {
+    g_keepsStillPictures = keeps;
+    if (!keeps) Gpu::StillPicture::ForgetAll();
+}
+
+size_t StillPictureBytes() {
+    return Gpu::StillPicture::KeptBytes();
+}
+
 void SetInvertCulling(bool invert) {
     g_invertCulling = invert;
 }
@@ -178,6 +194,7 @@ void RenderFrame() {
     Gpu::MeshParts::Age();
     const bool mergedWent = Gpu::DrawList::Age();
     Gpu::SeenTriangles::Age();
+    Gpu::StillPicture::Age();
     // What the driver freed with them would otherwise stay resident under what comes next.
     if (programsWent || mergedWent) Memory::ReleaseFreed();
     ++Gpu::FrameNumber();

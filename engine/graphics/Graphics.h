@@ -46,6 +46,8 @@ struct FrameStatistics {
     /// Copies between framebuffers, resolves of samples among them, that the driver makes on the thread that draws
     /// once all that was sent before them is drawn: that thread waits for the driver at each.
     int copies = 0;
+    /// Cameras that copied the kept picture of their still opaque draws in place of drawing them.
+    int keptPictures = 0;
 };
 
 /// Drawing that belongs to no component. Main thread only. Without a GL context nothing is drawn.
@@ -79,6 +81,15 @@ void Execute(const CommandList& list);
 /// Swaps front and back faces in every draw of a mesh: for views through a mirror.
 bool InvertCulling();
 void SetInvertCulling(bool invert);
+
+/// Whether each camera that clears colour keeps the picture of its opaque draws while they and the view stand still,
+/// copies it in their place, and draws over it only the opaque draws that move or change: a frame of a still view costs
+/// a copy in place of most of its draws, for a colour and a depth texture of each such camera's target size (8 bytes a
+/// pixel). Off by default; off, the kept pictures go at once.
+bool KeepsStillPictures();
+void SetKeepsStillPictures(bool keeps);
+/// The bytes that the kept pictures hold.
+size_t StillPictureBytes();
 
 /// Renders the enabled cameras and ends the frame's queued draws. The scene's render phase calls it.
 void RenderFrame();

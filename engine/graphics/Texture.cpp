@@ -1,5 +1,6 @@
 #include "engine/graphics/Texture.h"
 
+#include <atomic>
 #include <utility>
 
 #include "engine/assets/AssetKind.h"
@@ -179,12 +180,22 @@ void Texture::SetSize(int width, int height) {
     m_height = height;
 }
 
+uint64_t Texture::NextRevision() {
+    // Textures may be read on a loading thread.
+    static std::atomic<uint64_t> revisions{0};
+    return ++revisions;
+}
+
 void Texture::SetFilter(TextureFilter filter) {
-    m_samplingChanged |= std::exchange(m_filter, filter) != filter;
+    if (std::exchange(m_filter, filter) == filter) return;
+    m_samplingChanged = true;
+    m_revision = NextRevision();
 }
 
 void Texture::SetWrap(TextureWrap wrap) {
-    m_samplingChanged |= std::exchange(m_wrap, wrap) != wrap;
+    if (std::exchange(m_wrap, wrap) == wrap) return;
+    m_samplingChanged = true;
+    m_revision = NextRevision();
 }
 
 unsigned Texture::Prepare() {

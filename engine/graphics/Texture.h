@@ -88,6 +88,10 @@ public:
 
     /// Brings the GPU's copy up to date and gives its GL name. For the renderer.
     virtual unsigned Prepare();
+    /// Taken anew, from a count that all textures share, at each change of the pixels and of their sampling: so the
+    /// renderer can tell a picture drawn with the texture from one drawn with it as it was, or with another made in
+    /// its place. What is drawn into a render texture does not count.
+    uint64_t Revision() const { return m_revision; }
 
     ~Texture() override;
 
@@ -97,7 +101,10 @@ protected:
 
     void OnDestroy() override;
     void SetSize(int width, int height);
-    void MarkChanged() { m_changed = true; }
+    void MarkChanged() {
+        m_changed = true;
+        m_revision = NextRevision();
+    }
     /// How often both sides must be halved to be no longer than `largest`.
     static int HalvingsToFit(int width, int height, int largest);
     /// Pixels of `channels` bytes, `width` by `height`, made `toWidth` by `toHeight`: each averages the block of the
@@ -133,6 +140,8 @@ private:
     TextureWrap m_wrap = TextureWrap::Repeat;
     bool m_changed = false;
     bool m_samplingChanged = false;
+    static uint64_t NextRevision();
+    uint64_t m_revision = NextRevision();
     bool m_keepsPixels = true;
     mutable bool m_isOnGpuOnly = false;
     /// What the GL texture's storage was made as, kept since the destructor can't ask; format 0 where it may not pass.

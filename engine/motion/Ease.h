@@ -34,5 +34,8 @@ std::optional<Ease> EaseFromName(std::string_view name);
 
 /// The progress at time `t`, which is clamped to [0, 1]. It is exactly 0 and 1 at the ends, and may overshoot between.
 float Eased(Ease ease, float t);
+/// The same, with the overshoot of the back eases, or the amplitude of the elastic ones (taken as 1 below 1), and the
+/// elastic period (0 for each ease's own) that content gives.
+float Eased(Ease ease, float t, float overshootOrAmplitude, float period);
 
 }  // namespace Engine

@@ -42,6 +42,7 @@ struct BackBuffer {
     GLuint framebuffer = 0;
     std::array<GLuint, 2> storage{};
     Size size;
+    bool isTopRowFirst = false;
 } backBuffer;
 
 Size Clamped(int width, int height) {
@@ -64,18 +65,6 @@ ScreenOrientation NextOrientation() {
     return state.shown;
 }
 
-/// Has the bound framebuffer keep the picture's top row first in memory, as a window's own back buffer is, where the
-/// driver can. Every position that GL takes or gives still counts from the bottom left, so no caller sees it. But a
-/// software driver takes a part's tiles in the order of memory rows, and the heaviest tiles of a picture (the name
-/// plates stacked over the town) lie in its upper half: taken first, they no longer end the frame alone.
-void KeepTopRowFirst() {
-    if (!SDL_GL_ExtensionSupported("GL_MESA_framebuffer_flip_y")) return;
-    using SetParameter = void (*)(GLenum target, GLenum name, GLint value);
-    auto set = reinterpret_cast<SetParameter>(SDL_GL_GetProcAddress("glFramebufferParameteriMESA"));
-    if (!set) set = reinterpret_cast<SetParameter>(SDL_GL_GetProcAddress("glFramebufferParameteri"));
-    if (set) set(GL_DRAW_FRAMEBUFFER, kFlipY, GL_TRUE);
-}
-
 /// Keeps the name across sizes: whoever caches the binding stays right.
 void AllocateBackBuffer() {
     GLint draw = 0;
@@ -88,7 +77,7 @@ void AllocateBackBuffer() {
         glGenRenderbuffers(2, backBuffer.storage.data());
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backBuffer.framebuffer);
-    if (isNew) KeepTopRowFirst();
+    if (isNew) backBuffer.isTopRowFirst = KeepTopRowFirst();
     const auto attach = [](GLuint storage, GLenum format, GLenum attachment) {
         glBindRenderbuffer(GL_RENDERBUFFER, storage);
         glRenderbufferStorage(GL_RENDERBUFFER, format, Width(), Height());
@@ -162,6 +151,23 @@ void SetNeverSleeps(bool neverSleeps) {
 unsigned Framebuffer() {
     if (Window::Current() && backBuffer.size != state.size) AllocateBackBuffer();
     return backBuffer.framebuffer;
+}
+
+bool KeepsTopRowFirst() {
+    return backBuffer.framebuffer && backBuffer.isTopRowFirst;
+}
+
+// The back buffer keeps its top row first as a window's own does. Every position that GL takes or gives still counts
+// from the bottom left, so no caller sees it. But a software driver takes a part's tiles in the order of memory rows,
+// and the heaviest tiles of a picture (the name plates stacked over the town) lie in its upper half: taken first, they
+// no longer end the frame alone.
+bool KeepTopRowFirst() {
+    if (!SDL_GL_ExtensionSupported("GL_MESA_framebuffer_flip_y")) return false;
+    using SetParameter = void (*)(GLenum target, GLenum name, GLint value);
+    auto set = reinterpret_cast<SetParameter>(SDL_GL_GetProcAddress("glFramebufferParameteriMESA"));
+    if (!set) set = reinterpret_cast<SetParameter>(SDL_GL_GetProcAddress("glFramebufferParameteri"));
+    if (set) set(GL_DRAW_FRAMEBUFFER, kFlipY, GL_TRUE);
+    return set != nullptr;
 }
 
 Image ReadPixels() {

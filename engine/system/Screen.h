@@ -53,6 +53,12 @@ void SetNeverSleeps(bool neverSleeps);
 /// first in memory, as a window's own back buffer is; every position that GL takes or gives counts from the bottom
 /// left all the same.
 unsigned Framebuffer();
+/// Whether the back buffer keeps its top row first in memory.
+bool KeepsTopRowFirst();
+/// Has the bound draw framebuffer keep its top row first in memory as well, so that a picture drawn into it covers the
+/// pixels that it would cover in the back buffer: the driver works the mirrored positions out alike. False where the
+/// driver cannot.
+bool KeepTopRowFirst();
 /// What has been drawn into the back buffer, made opaque. Empty without a Window.
 Image ReadPixels();
 

@@ -10,6 +10,7 @@ SCENE = "Ford"
 FOLDER = f"Battle/{SCENE}/"
 MODELS = "Prefabs/Model/Battle/"
 LIGHTMAP = f"{SCENE}_light0"
+BANKS_WIDTH = 80
 # The battle cameras leave the interface, layer 5, to its own camera.
 EVERYTHING_BUT_UI = -1 & ~(1 << 5)
 SOLDIERS = "Prefabs/Character/Soldier/"
@@ -86,9 +87,10 @@ def generate(out):
     # The path of a thrown object over its flight: up and back down, steepest at the ends.
     out.write("Prefabs/Effect/Battle/throw_arc.asset",
               {"class": "BattleEffectCurve", "curve": [[0, 0, 0, 4], [0.5, 1, 0, 0], [1, 0, -4, 0]]})
-    banks = box(30, 0.6, 9, p.GRASS).moved(0, -0.6, -7) + box(30, 0.6, 9, p.MEADOW).moved(0, -0.6, 7)
+    # The banks and the water run on past both sides of either camera's picture on a phone as wide as 21:9.
+    banks = box(BANKS_WIDTH, 0.6, 9, p.GRASS).moved(0, -0.6, -7) + box(BANKS_WIDTH, 0.6, 9, p.MEADOW).moved(0, -0.6, 7)
     out.write(f"{MODELS}ford_banks.glb", gltf.encode(banks))
-    out.write(f"{MODELS}ford_water.glb", gltf.encode(plane(30, 6, p.WATER).moved(y=-0.45)))
+    out.write(f"{MODELS}ford_water.glb", gltf.encode(plane(BANKS_WIDTH, 6, p.WATER).moved(y=-0.45)))
     out.write(f"{MODELS}ford_oak.glb", gltf.encode(scenery.oak(3)))
     out.write(f"{MODELS}ford_rock.glb", gltf.encode(scenery.rock(5)))
     for name in ("ford_banks", "ford_water", "ford_oak", "ford_rock"):

@@ -126,9 +126,14 @@ def forest(out):
             "components": {"RzInstancePainter": painter}}
 
 
+# How wide a hall and its floor are: past both sides of the unlock's picture, whose camera stands farther back than the
+# lord's, on a phone as wide as 21:9.
+HALL_WIDTH = 16
+
+
 def hall_walls():
     """The back wall of a hall, with its beam, two pillars and a hanging, three units behind the stage."""
-    hall = box(11, 5, 0.3, p.PLASTER).moved(0, 0, -3) + box(11, 0.4, 0.5, p.TIMBER).moved(0, 4.6, -2.9)
+    hall = box(HALL_WIDTH, 5, 0.3, p.PLASTER).moved(0, 0, -3) + box(HALL_WIDTH, 0.4, 0.5, p.TIMBER).moved(0, 4.6, -2.9)
     for x in (-3, 3):
         hall += cylinder(0.3, 4.6, p.STONE, 8).moved(x, 0, -2.6)
     return hall + box(1.6, 2.6, 0.05, p.CRIMSON).moved(0, 1.2, -2.82)
@@ -294,7 +299,11 @@ def ten_draw(out):
             # A cool, weak fill from below the camera, for the prizes' faces that the key light, from above, leaves black;
             # far enough away to reach both rows alike, and too weak to wash out what the key light already shows.
             {"name": "Fill", "position": [0, 0.9, -3.6],
-             "components": {"Light": {"type": "Point", "color": p.css(p.HAZE), "intensity": 0.8, "range": 5.5}}}]}]})
+             "components": {"Light": {"type": "Point", "color": p.css(p.HAZE), "intensity": 0.8, "range": 5.5}}},
+            # The draw has no lighting of its own, so the side that the close shot sees, which neither light above
+            # reaches, would be black: a low light off that side and behind it, too short to reach the prizes' rows.
+            {"name": "Side", "position": [1.6, 0.3, 0.9],
+             "components": {"Light": {"type": "Point", "color": p.css(p.HAZE), "intensity": 0.9, "range": 2.2}}}]}]})
 
 
 def unlock(out):
@@ -329,7 +338,7 @@ def displays(out):
     # whole, is then not drawn at all.
     camera = {"Camera": {"fieldOfView": 30, "nearClip": 0.1, "farClip": 30, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
                          "backgroundColor": p.css(p.PLASTER), "depth": 8}, **HEARING}
-    boards = box(11, 0.1, 6.5, p.WOOD).moved(0, -0.1, 0)
+    boards = box(HALL_WIDTH, 0.1, 6.5, p.WOOD).moved(0, -0.1, 0)
     out.write(f"{SHOW}Lord_hall.glb", gltf.encode(hall_walls() + boards))
     out.write(f"{SHOW}Lord_Display.prefab", {"position": [0, -100, 0], "children": [
         {"name": "ShowCamera", "position": [0, 1.15, 4.8], "rotation": [3, 180, 0], "components": camera},
@@ -343,7 +352,8 @@ def displays(out):
             {"name": "Point light", "position": [1, 2, 2], "components": {"Light": {"type": "Point", "range": 5}}}]}]})
     camp = "Prefabs/Scene/Camp/"
     tent = lathe([(1.2, 0), (0.2, 1.6), (0, 1.7)], p.PARCHMENT, 6) + cylinder(0.05, 2.1, p.WOOD, 4)
-    ground = box(14, 0.2, 10, p.EARTH).moved(y=-0.2)
+    # Past the picture's sides on a phone as wide as 21:9, its far edge the horizon behind the tents.
+    ground = box(40, 0.2, 10, p.EARTH).moved(y=-0.2)
     out.write(f"{camp}camp_bg.glb", gltf.encode(ground + tent.moved(-3, 0, -2) + tent.scaled(0.8).moved(2.5, 0, -3)))
     out.write(f"{camp}camp_bg.prefab", {"template": "./camp_bg.glb",
                                         "components": {"AnimationPlayer": {"clips": [f"./camp_sway.anim"], "playOnActivation": True}}})

@@ -414,7 +414,8 @@ TEST_F(CityTest, AtTheLowestQualityTheSkySendsOnlyWhatTheLandLeavesOpen) {
     View().SetCullingMask(1u << kAlone);
     const auto sent = [&](bool withSky) {
         sky.Owner().SetActive(withSky);
-        game.GetPilot().Frames(3);
+        // Enough frames that at Low the land is copied from its kept picture either way, and only the sky is sent.
+        game.GetPilot().Frames(5);
         return static_cast<long>(Graphics::LastFrame().triangles);
     };
     const auto skySends = [&](int level) {

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -887,6 +889,78 @@ TEST(Shows, EveryShotOfTheDrawSeesTheWholeChest) {
     }
 }
 
+/// How far down from the top a column of the screen shows the colour that a camera clears to, as a share of the
+/// screen's height: the sky over a set, or what lies past the set's edge where the set ends inside the picture.
+double BackdropReach(const Engine::Image& picture, int column, const Engine::Color& backdrop) {
+    const float channels[3] = {backdrop.r, backdrop.g, backdrop.b};
+    const auto isBackdrop = [&](const Engine::Image::Pixel& pixel) {
+        for (int channel = 0; channel < 3; ++channel) {
+            if (std::abs(pixel[channel] - static_cast<int>(std::lround(channels[channel] * 255))) > 12) return false;
+        }
+        return true;
+    };
+    int row = picture.height - 1;
+    while (row >= 0 && isBackdrop(picture.At(column, row))) --row;
+    return static_cast<double>(picture.height - 1 - row) / picture.height;
+}
+
+/// The set that a camera shows reaches past both sides of the screen: down each side the backdrop comes no lower than
+/// it does in the picture's middle, where the set stands whole, but for the fall of a horizon seen aslant (some 4% of
+/// the height from the battle's close shot). Where the set ended, the backdrop came down a side by 11% to 63% more.
+/// The interface is hidden for the picture.
+void ExpectTheSetPastBothSides(Driver::Game& game, const char* what, const Engine::Camera& camera) {
+    Engine::Gui::Root::Instance().SetVisible(false);
+    game.GetPilot().Frames(1);
+    const Engine::Image picture = Engine::Screen::ReadPixels();
+    Engine::Gui::Root::Instance().SetVisible(true);
+    // The lowest that the backdrop comes in the middle fifth: the horizon, wherever a tree or a figure stands over it.
+    double middle = 0;
+    for (int x = picture.width * 2 / 5; x < picture.width * 3 / 5; ++x)
+        middle = std::max(middle, BackdropReach(picture, x, camera.BackgroundColor()));
+    for (const int side : {0, picture.width - 1}) {
+        EXPECT_LE(BackdropReach(picture, side, camera.BackgroundColor()), middle + 0.06)
+            << what << ": at column " << side << " the set ends inside the picture";
+    }
+}
+
+/// The scene's main camera that draws on top of the others: a display's over the scene below it.
+const Engine::Camera& TopMainCamera() {
+    const Engine::Camera* top = nullptr;
+    for (const Engine::Handle<Engine::Camera>& camera : Engine::Camera::All()) {
+        if (!camera->IsActiveAndEnabled() || camera->Owner().Tag() != Engine::Camera::kMainTag) continue;
+        if (!top || camera->Depth() > top->Depth()) top = &*camera;
+    }
+    if (!top) throw std::runtime_error("no main camera draws");
+    return *top;
+}
+
+// On a phone wider than the window, at 20:9 and 21:9, the sets of the shows reach past both sides of the picture: the
+// unlock's hall, the camp's ground, and the battle's banks, from its close shot and its wide one. Each ended inside
+// it, with its camera's backdrop down both sides: beside the hall's back wall, and under the horizon round the
+// corners of the ground.
+TEST(Shows, OnAWidePhoneEachSetReachesPastBothSidesOfThePicture) {
+    for (const auto [width, height] : std::array<std::pair<int, int>, 2>{{{440, 198}, {462, 198}}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        Driver::Game game(SampleGame(width, height));
+        game.LogIn();
+        game.Visit("unlock");
+        game.RunScript("Driver.Frames(120)");
+        ExpectTheSetPastBothSides(game, "the unlock's hall", TopMainCamera());
+        game.Visit("camp");
+        game.RunScript("Driver.Frames(30)");
+        ExpectTheSetPastBothSides(game, "the camp's ground", TopMainCamera());
+        game.Visit("battle");
+        const auto battle = SceneManager::Instance()->GetSceneByType<BattleGround>(SceneType::Battle);
+        ASSERT_TRUE(battle->ShotCamera());
+        ExpectTheSetPastBothSides(game, "the battle's banks from close", *battle->ShotCamera());
+        game.RunScript(R"(Driver.Until(function() return Battle.over end, "the battle's end"))");
+        ASSERT_TRUE(battle->BattleCamera());
+        ExpectTheSetPastBothSides(game, "the battle's banks from afar", *battle->BattleCamera());
+        SavePicture(game, fmt::format("battle-{}x{}", width, height));
+        EXPECT_EQ(game.TakeProblems(), "");
+    }
+}
+
 // On a tall screen the draw fills a band across its middle, and its names stand under the prizes there.
 TEST(Shows, OnATallScreenEachPrizeIsNamedUnderIt) {
     Driver::Game game(SampleGame(180, 320));
@@ -1027,6 +1101,30 @@ int Brightness(const Engine::Image& image, const Engine::Camera& camera, const E
         }
     }
     return sum / 9;
+}
+
+// The draw has no lighting of its own, and after a switch nothing lights a set but its own lights. In the close shot,
+// from off the chest's side, that side was black, its gold band too, where the key light and the fill in front of it
+// both missed it: it is lit as wood, darker than the front but not black.
+TEST(Shows, TheDrawsCloseShotSeesTheSideOfTheChestLit) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.Visit("draw");
+    // The close shot has blended in by 1.5 s after the tap, and the lid opens at 2 s.
+    game.RunScript("Draw.Tap() Driver.Frames(54)");
+    const auto set = Engine::Scene::Find("zebgl_lucky_scene");
+    ASSERT_TRUE(set);
+    const Engine::Camera& camera = *set->GetTransform().Find("Camera")->GetComponent<Engine::Camera>();
+    const Engine::Handle<Engine::Transform> body = set->GetTransform().Find("Chest/Body");
+    ASSERT_TRUE(body);
+    // The middle of each side below the band, in the chest's own space; the camera sees the nearer one.
+    const Engine::Vector3 eye = camera.GetTransform().Position();
+    Engine::Vector3 side = body->TransformPoint({0.6f, 0.18f, 0});
+    const Engine::Vector3 other = body->TransformPoint({-0.6f, 0.18f, 0});
+    if (glm::distance(other, eye) < glm::distance(side, eye)) side = other;
+    const Engine::Image image = Engine::Screen::ReadPixels();
+    EXPECT_GT(Brightness(image, camera, side), 45) << "the side of the chest is black";
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 // The queen's jaw, below her lips, takes the light as her cheeks above it do, at the front and on both sides: a jaw

@@ -31,6 +31,7 @@
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldContent.h"
+#include "client/world/WorldTool.h"
 #include "client/world/map/OuterCityMap.h"
 #include "client/world/objects/CommandHub.h"
 #include "client/world/objects/WorldNatureObject.h"
@@ -143,6 +144,38 @@ TEST_F(WorldMap, OpensOnATargetAndStreamsAWindowRoundTheCamera) {
     EXPECT_EQ(Shown("WorldNatureObject"), scenery);
 }
 
+// A map whose first jump does not zoom in from above gives the player the camera at once, and the listener tells the
+// sound how far off the camera is, as after the zoom.
+TEST_F(WorldMap, AFirstJumpThatDoesNotZoomGivesTheCameraAndTheListenerAtOnce) {
+    SetMapDataKeys({{"FIRST_MOVE_OPEN", "0"}});
+    Run(R"(LuaHelper.GoToIdx(home + 4)
+           Driver.Until(function() return heard[16][1] end, "the jump")
+           assert(LuaHelper.CheckCameraMoveOver() and heard[49][1][1] == home + 4))");
+    const CameraController& cameras = CameraController::Instance();
+    EXPECT_TRUE(cameras.TouchCameraEnabled());
+    Run("Driver.Frames(3)");
+    const float distance =
+        glm::distance(cameras.CenterAudio->Position(), cameras.mainCamera()->GetTransform().Position());
+    EXPECT_NEAR(Melvane::Sound().Parameter("CameraDistance").value_or(NAN), (distance - 43) * 0.9f, 0.05f);
+}
+
+// The city laid over the map has the listener tell the distance of its own camera, and stops it when it goes: the map
+// shown again has it tell that of the map's camera.
+TEST_F(WorldMap, TheMapShownAgainFromUnderTheCityHasTheListenerTellTheCamerasDistance) {
+    m_game.Visit("world");
+    Run(R"(Over(1, "the city")
+           Driver.Frames(60)
+           Over(nil, "the map again")
+           Driver.Frames(30))");
+    const CameraController& cameras = CameraController::Instance();
+    const Pannix::TouchCameraRig& rig = *cameras.TouchCamera;
+    const Vector3 ground = rig.GetWorldPosByCameraPos(rig.GetTransform().Position());
+    EXPECT_LT(glm::distance(cameras.CenterAudio->Position(), Vector3(ground.x, 0, ground.z)), 0.01f);
+    const float distance =
+        glm::distance(cameras.CenterAudio->Position(), cameras.mainCamera()->GetTransform().Position());
+    EXPECT_NEAR(Melvane::Sound().Parameter("CameraDistance").value_or(NAN), (distance - 43) * 0.9f, 0.05f);
+}
+
 // The counts of the window's events and the view's requests as the camera is dragged, rests, jumps far and glides
 // nowhere.
 TEST_F(WorldMap, TheWindowAndTheViewAreToldOfEachCellOnceAndAsTheCameraComesToRest) {
@@ -197,6 +230,27 @@ TEST_F(WorldMap, TheWindowAndTheViewAreToldOfEachCellOnceAndAsTheCameraComesToRe
            assert(order[1] == 49 and order[#order] == 17 and Events(17)[1][1] == here))");
     const Vector3 after = CameraController::Instance().TouchCamera->GetTransform().Position();
     EXPECT_LT(glm::distance(before, after), 0.01f);
+}
+
+// The cell that the map follows is the one under the middle of the picture also after a zoom that no gesture made: a
+// script's, or the spring back into a range that a script narrowed. Neither tells the map of it.
+TEST_F(WorldMap, TheCellLookedAtIsTheOneInTheMiddleAfterAZoomThatNoGestureMade) {
+    m_game.Visit("world");
+    Pannix::TouchCameraRig& rig = *CameraController::Instance().TouchCamera;
+    const OuterCityMap& map = *OuterCityMgr::Instance()->outerCityMap;
+    const auto inTheMiddle = [&rig] {
+        return WorldTool::WorldPosToIdx(rig.GetWorldPosByCameraPos(rig.GetTransform().Position()));
+    };
+    ASSERT_EQ(map.CurTileIdx(), inTheMiddle());
+
+    Run("LuaHelper.SetCameraControllerCur(6) Driver.Frames(2)");
+    EXPECT_EQ(map.CurTileIdx(), inTheMiddle()) << "zoomed in by a script";
+    Run("LuaHelper.SetCameraControllerCur(13) LuaHelper.SetCameraControllerMax(8) Driver.Frames(60)");
+    ASSERT_NEAR(rig.CamZoom(), 8, 0.01f);
+    EXPECT_EQ(map.CurTileIdx(), inTheMiddle()) << "sprung back to the nearer limit";
+    Pan(0.5f, 3);
+    EXPECT_EQ(map.CurTileIdx(), inTheMiddle()) << "dragged on from there";
+    Run("LuaHelper.SetCameraControllerMax(14) Driver.Frames(20)");
 }
 
 // A map that opens beside its corner streams the corner cell with the rest of its first window, though no window came
@@ -1624,6 +1678,16 @@ TEST_F(WorldMap, MarksWhoseTemplateIsMissingAreLeftOutAndSaidOncePerAsking) {
     map.SetEditMode(false, "");
 }
 
+// The ground of the second atlas stands without its material, which is asked for once, not again for every cell.
+TEST_F(WorldMap, AGroundAtlasThatIsMissingIsAskedForOnce) {
+    SetMapDataKeys({{"MATS_RES_ID", "5003|999999"}});
+    m_game.Visit("world-north");
+    Pan(60);
+    const std::string problems = m_game.TakeProblems();
+    EXPECT_EQ(Occurrences(problems, "could not read"), 1u) << problems.substr(0, 2000);
+    EXPECT_EQ(Shown("MapTiles").size(), 444u);
+}
+
 // Each reach may be as long as the map's side, but the window they make together must stay one that a refresh can walk.
 TEST_F(WorldMap, StreamsItsUsualWindowWhenTheTablesAskForOneOfMillionsOfCells) {
     SetMapDataKeys({{"CHUNK_HEIGHT", "720"}, {"CHUNK_WIDTH", "1440"}});
@@ -1832,6 +1896,28 @@ TEST_F(WorldMap, AMapHiddenUnderTheCityFollowsNotItsCameraAndShowsAgainWhereItWa
 
 // The listener stands where the camera looks on the map. Laid over the hidden city, the map has it there too: the city
 // beneath put it at its own idea of where the camera looks, a cell and more away.
+// The map's camera looks north: while a story holds a shot, the listener stands on the ground where the camera looks,
+// as at any other time, not beside the camera as it would for the city's camera, which looks east.
+TEST_F(WorldMap, WhileAStoryHoldsAShotTheListenerStandsWhereTheCameraLooks) {
+    m_game.Visit("world");
+    Run("World.PlayHerald(function() heraldOver = true end) Driver.Frames(2)");
+    const Pannix::TouchCameraRig& rig = *CameraController::Instance().TouchCamera;
+    Vector3 before = rig.GetTransform().Position();
+    int held = 0, still = 0;
+    while (MainCityTimelineMgr::Instance().IsPlayIng()) {
+        Run("Driver.Frames(1)");
+        const Vector3 camera = rig.GetTransform().Position(), ground = rig.GetWorldPosByCameraPos(camera);
+        still = std::exchange(before, camera) == camera ? still + 1 : 0;
+        // In the first frame after a move the map's own step has placed it, for a camera that looks north.
+        if (still < 2) continue;
+        const Vector3 listener = CameraController::Instance().CenterAudio->Position();
+        EXPECT_LT(glm::distance(Vector2(listener.x, listener.z), Vector2(ground.x, ground.z)), 0.01f) << held;
+        ++held;
+    }
+    EXPECT_GT(held, 30) << "the herald's first shot and its turn to the castle stand still a while";
+    Run("Driver.Until(function() return heraldOver end, \"the herald's end\")");
+}
+
 TEST_F(WorldMap, OverTheHiddenCityTheListenerStandsWhereTheMapsCameraLooks) {
     const auto listener = [] { return CameraController::Instance().CenterAudio->Position(); };
     Run(R"(changes = 0

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -13,12 +14,14 @@
 #include "client/camera/TouchCameraRig.h"
 #include "client/data/records/WorldMapRecords.h"
 #include "client/data/tables/MSPConfigManager.h"
+#include "client/resources/manager/ResourceLoader.h"
 #include "client/world/OuterCityMgr.h"
 #include "client/world/WorldContent.h"
 #include "client/world/WorldTool.h"
 #include "client/world/objects/WorldEffect.h"
 #include "client/world/objects/WorldNatureObject.h"
 #include "client/world/pools/MemoryPoolMgr.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Lifetime.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/common/Near.h"
@@ -28,13 +31,15 @@ namespace GameFramework {
 namespace {
 
 using namespace Engine;
+using Hzn::Framework::Managers::ResourceLoader;
 
 testing::AssertionResult Near(const Vector2& actual, const Vector2& expected) {
     return Testing::Near(Vector3(actual, 0), Vector3(expected, 0));
 }
 
-/// Switches the region edges on as the map is made, with an effect for each side a little off the cell's centre.
-constexpr std::string_view kEdgesOn = R"(GameEvent.On(43, function()
+/// Switches the region edges on as the map is made, with an effect for each side a little off the cell's centre; the
+/// scripts may also call `SwitchEdgesOn` at any time.
+constexpr std::string_view kEdgesOn = R"(function SwitchEdgesOn()
                LuaHelper.InitAreaEdgeEffect(true)
                local sides = GameFramework.Data.WORLD_AREA_EDGE_TYPE
                for side, east in pairs({ [sides.LEFT_BOTTOM] = -1, [sides.RIGHT_BOTTOM] = 1 }) do
@@ -45,7 +50,19 @@ constexpr std::string_view kEdgesOn = R"(GameEvent.On(43, function()
                    LuaHelper.AddAreaEdgeEffectConfig(side, config)
                end
                LuaHelper.ShowAreaEdgeEffect()
-           end))";
+           end
+           GameEvent.On(43, SwitchEdgesOn))";
+
+/// The region-edge table of the sample's map.
+Data::WorldAreaEdgeEffectConfig EdgeTable() {
+    std::optional<Data::WorldAreaEdgeEffectConfig> table;
+    const Lifetime reading;
+    WorldContent::ReadRecord<Data::WorldAreaEdgeEffectConfig>(
+        WorldContent::PathOf(5012),
+        {&reading, [&table](std::optional<Data::WorldAreaEdgeEffectConfig> read) { table = std::move(read); }});
+    if (!table) throw std::runtime_error("the sample has no region edges");
+    return std::move(*table);
+}
 
 // What the map's scene answers the scripts, and how its scenery stands, by the tables. The tables' values are read
 // once, so each test sets them before the map first reads them.
@@ -199,12 +216,7 @@ TEST_F(WorldScene, AnObjectsStateWordHasItsShieldFireAndSmokeBits) {
 TEST_F(WorldScene, RegionEdgesStandOnTheFlaggedSidesOfTheCellsInTheWindow) {
     Run(kEdgesOn);
     Enter("");
-    std::optional<Data::WorldAreaEdgeEffectConfig> table;
-    const Lifetime reading;
-    WorldContent::ReadRecord<Data::WorldAreaEdgeEffectConfig>(
-        WorldContent::PathOf(5012),
-        {&reading, [&table](std::optional<Data::WorldAreaEdgeEffectConfig> read) { table = std::move(read); }});
-    ASSERT_TRUE(table);
+    const std::optional<Data::WorldAreaEdgeEffectConfig> table = EdgeTable();
     using enum Data::WORLD_AREA_EDGE_TYPE;
     const Handle<Transform> root = OuterCityMgr::Instance()->ObjsRootNodeTrans()->Parent()->Find("AreaEffectEffect");
     ASSERT_TRUE(root);
@@ -268,6 +280,37 @@ TEST_F(WorldScene, RegionEdgesStandOnTheFlaggedSidesOfTheCellsInTheWindow) {
     EXPECT_FALSE(root->Owner().ActiveSelf());
     Run("LuaHelper.ShowAreaEdgeEffect()");
     EXPECT_TRUE(root->Owner().ActiveSelf());
+}
+
+// The table and the effect answer late while another read loads their bundle: the cells that came into the window
+// meanwhile have their effects once they have come.
+TEST_F(WorldScene, RegionEdgesWhoseTableAndEffectAnswerLateStandOnTheCellsThatCameMeanwhile) {
+    Enter("");
+    Run(kEdgesOn);
+    ResourceLoader::UnloadBundleOnly("prefabs/model/world/map", true);
+    ResourceLoader::ReadSimpleRes<ObjectTemplate>(nullptr, "Prefabs/Model/World/map/sea", [](auto&&...) {});
+    Run("SwitchEdgesOn() LuaHelper.GoToIdx(LuaHelper.GetCurTileId() + 60)");
+    const Handle<Transform> root = OuterCityMgr::Instance()->ObjsRootNodeTrans()->Parent()->Find("AreaEffectEffect");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->ChildCount(), 0u) << "the table and the effect are to come later";
+    Run("Driver.Frames(30)");
+
+    const Data::WorldAreaEdgeEffectConfig table = EdgeTable();
+    const Vector2 centre = WorldTool::IdxToGirdPos(OuterCityMgr::Instance()->CurCenterTileIdx());
+    size_t flagged = 0;
+    for (int row = -6; row < 6; ++row) {
+        for (int column = -18; column <= 18; ++column) {
+            const int cell = WorldTool::GridPosToIdx(Vector2Int(centre) + Vector2Int(column, row));
+            for (const auto side :
+                 {Data::WORLD_AREA_EDGE_TYPE::LEFT_BOTTOM, Data::WORLD_AREA_EDGE_TYPE::RIGHT_BOTTOM}) {
+                flagged += table.IsEdgeShow(cell, side) ? 1 : 0;
+            }
+        }
+    }
+    ASSERT_GT(flagged, 0u) << "the window crosses a region's border";
+    size_t shown = 0;
+    for (const auto& effect : root->Children()) shown += effect->Owner().ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(shown, flagged);
 }
 
 TEST_F(WorldScene, RegionEdgesWhoseTableIsNoTableShowNoneAndSaySo) {

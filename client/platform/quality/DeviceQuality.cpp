@@ -5,6 +5,7 @@
 #include "client/render/shadows/DynamicShadow.h"
 #include "client/render/shadows/EnvironmentLight.h"
 #include "engine/base/Log.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Shader.h"
 
@@ -20,13 +21,16 @@ struct Level {
     int shadowResolution;
     float shadowDistance;  ///< From the camera; the upper levels reach as far as the city's view of its town.
     int maximumLod;
+    /// The cameras keep the picture of their still draws: the lowest level spares the frames of a still view the
+    /// most of their work, for a picture's colour and depth more memory.
+    bool keepsStillPictures;
 };
 
 constexpr std::array<Level, 4> kLevels = {{
-    {"Low", ShadowQuality::Off, 512, 50, 300},
-    {"Middle", ShadowQuality::HardOnly, 1024, 50, 1000},
-    {"High", ShadowQuality::All, 1024, 250, 1000},
-    {"Perfect", ShadowQuality::All, 2048, 250, 1000},
+    {"Low", ShadowQuality::Off, 512, 50, 300, true},
+    {"Middle", ShadowQuality::HardOnly, 1024, 50, 1000, false},
+    {"High", ShadowQuality::All, 1024, 250, 1000, false},
+    {"Perfect", ShadowQuality::All, 2048, 250, 1000, false},
 }};
 
 const Level& LevelOf(QualityEnum quality) {
@@ -64,6 +68,7 @@ void DeviceQuality::ChangeQuality(QualityEnum quality) {
     lighting.shadows = level.shadows;
     lighting.shadowResolution = level.shadowResolution;
     lighting.shadowDistance = level.shadowDistance;
+    Graphics::SetKeepsStillPictures(level.keepsStillPictures);
     DynamicShadow::SetShadowQuality(static_cast<int>(level.shadows));
     // High starts without the engine's shadows; the scenes that want them call ChangeShadowShow.
     if (quality == QualityEnum::High) lighting.shadows = ShadowQuality::Off;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "client/framework/boot/SurvivingInstance.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "engine/base/Time.h"
 #include "engine/gui/packages/Package.h"
@@ -12,8 +13,6 @@ namespace {
 /// Seconds, from the lowest quality to the highest.
 constexpr std::array kCollectTimeByQuality = {10.0f, 15.0f, 20.0f, 30.0f};
 
-Engine::Handle<UIResCollector> instance;
-
 Engine::Routine CallNextFrame(Engine::Delegate<void()> action) {
     co_await Engine::NextFrame();
     action();
@@ -22,12 +21,7 @@ Engine::Routine CallNextFrame(Engine::Delegate<void()> action) {
 }  // namespace
 
 Engine::Handle<UIResCollector> UIResCollector::Instance() {
-    if (!instance) {
-        const auto object = Engine::SceneObject::Create("UIResCollector");
-        object->SetSurvivesSceneLoad(true);
-        instance = object->AddComponent<UIResCollector>();
-    }
-    return instance;
+    return GameFramework::SurvivingInstance<UIResCollector>("UIResCollector");
 }
 
 float UIResCollector::getCollectTm(std::string_view packageName) const {

@@ -5,6 +5,7 @@
 #include <ranges>
 
 #include "client/framework/boot/Debug.h"
+#include "client/framework/boot/SurvivingInstance.h"
 #include "client/platform/sdk/SDKPlatform.h"
 #include "client/platform/sdk/Session.h"
 #include "client/resources/update/steps/CheckAndRepair.h"
@@ -40,17 +41,10 @@ constexpr std::array kSteps = {
 };
 static_assert(std::ranges::is_sorted(kSteps, {}, [](const StepKind& step) { return step.attribute.Sort(); }));
 
-Engine::Handle<UpdateManager> instance;
-
 }  // namespace
 
 Engine::Handle<UpdateManager> UpdateManager::GetInstance() {
-    if (!instance) {
-        const auto object = Engine::SceneObject::Create("UpdateManager");
-        object->SetSurvivesSceneLoad(true);
-        instance = object->AddComponent<UpdateManager>();
-    }
-    return instance;
+    return GameFramework::SurvivingInstance<UpdateManager>("UpdateManager");
 }
 
 UpdateManager& UpdateManager::Init(Options newOptions) {

@@ -9,7 +9,9 @@ using namespace Engine;
 
 namespace {
 const ComponentClass<BezierLineComp> kRegistered;
-}
+/// How far a line's back eases overshoot and its elastic ones swing, each in its own period, as content expects.
+constexpr float kOvershootOrAmplitude = 1.70158f;
+}  // namespace
 
 void BezierLineComp::Reflect(Fields& fields) {
     fields("m_bezierCheckGOList", m_bezierCheckGOList);
@@ -45,7 +47,7 @@ void BezierLineComp::Run(float time) {
     const bool ended = !(elapsed < m_totalTime);
     // The last step places the object on the curve's end before the line stops: otherwise it would stay where the
     // frame before left it, short of the end by up to a frame's way, and a flight would never quite arrive.
-    SetProgressValue(Eased(m_easeType, ended ? 1 : elapsed / m_totalTime));
+    SetProgressValue(Eased(m_easeType, ended ? 1 : elapsed / m_totalTime, kOvershootOrAmplitude, 0));
     if (!ended) return;
     m_canRun = false;
     if (m_bezierAnimator) m_bezierAnimator->OnBezierLineFinish();

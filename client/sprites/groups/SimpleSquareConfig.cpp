@@ -10,6 +10,10 @@ namespace {
 const ComponentClass<SimpleSquareConfig> kRegistered;
 }
 
+SimpleSquareConfig::~SimpleSquareConfig() {
+    if (mSpriteManager) mSpriteManager->RemoveSprites(spriteList);
+}
+
 void SpriteSolider::Reflect(Fields& fields) {
     fields("name", name);
     fields("offset", offset);

@@ -27,6 +27,11 @@ public:
     void ChangeAction(SPRITE_ACTION_ENUM action, int loopCount) override;
 
     void Reflect(Engine::Fields& fields) override;
+    /// Soldiers standing when it goes with its object, as scenery that a script destroys does, go back to the crowd,
+    /// which would otherwise keep them standing where it was until the crowd itself goes.
+    void OnDestroy() override { HideSprite(); }
+    /// Also those of a group whose object was never active, which hears no `OnDestroy`.
+    ~SimpleSquareConfig() override;
 
     std::vector<SpriteSolider> List;
     AnimSprites spriteList;

@@ -120,7 +120,8 @@ BufferItem* GroundQuads::Find(int cell) {
 std::shared_ptr<Material> GroundQuads::MaterialOf(int imageIndex) {
     const auto slot = static_cast<size_t>(imageIndex - 1);
     if (slot >= m_matPaths.size() || slot >= m_matCaches.size()) return nullptr;
-    if (!m_matCaches[slot] && !m_matReading[slot]) {
+    // One that could not be read is not asked for again in this visit, by every cell that shows its image.
+    if (!m_matCaches[slot] && !m_matReading[slot] && !m_matMissing[slot]) {
         m_matReading[slot] = true;
         WorldContent::Read<Material>(
             m_root, WorldContent::PathOf(m_matPaths[slot]),
@@ -131,6 +132,7 @@ std::shared_ptr<Material> GroundQuads::MaterialOf(int imageIndex) {
 
 void GroundQuads::MaterialArrived(size_t slot, std::shared_ptr<Material> material) {
     m_matReading[slot] = false;
+    m_matMissing[slot] = !material;
     m_matCaches[slot] = std::move(material);
     std::erase_if(m_waitingForMaterial, [&](const auto& waiting) {
         if (waiting.second != slot) return false;
@@ -146,6 +148,7 @@ void GroundQuads::Clear() {
     if (m_template) m_template->Owner().Destroy();
     m_matCaches = {};
     m_matReading = {};
+    m_matMissing = {};
     m_templateReading = false;
     m_waitingForTemplate.clear();
     m_waitingForMaterial.clear();

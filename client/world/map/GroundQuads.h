@@ -63,7 +63,7 @@ private:
     Engine::Handle<Engine::Transform> m_template;
     std::unordered_map<int, std::unique_ptr<BufferItem>> m_quads;
     std::array<std::shared_ptr<Engine::Material>, 3> m_matCaches;
-    std::array<bool, 3> m_matReading{};
+    std::array<bool, 3> m_matReading{}, m_matMissing{};
     bool m_templateReading = false;
     /// Cells without a quad until the template comes, and quads without a material until theirs does.
     std::unordered_map<int, Asked> m_waitingForTemplate;

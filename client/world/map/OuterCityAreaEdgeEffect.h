@@ -1,8 +1,10 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "client/data/records/WorldMapRecords.h"
 #include "engine/base/Lifetime.h"
@@ -20,7 +22,8 @@ struct OuterCityAreaEdgeEffectConfig {
 /// The instances of one effect. They all end with the pool.
 class OuterCityAreaEdgeEffectPool {
 public:
-    explicit OuterCityAreaEdgeEffectPool(int resID);
+    /// `arrived` is called when a template that answered late has come, unless the pool has ended by then.
+    OuterCityAreaEdgeEffectPool(int resID, std::function<void()> arrived);
     OuterCityAreaEdgeEffectPool(const OuterCityAreaEdgeEffectPool&) = delete;
     OuterCityAreaEdgeEffectPool& operator=(const OuterCityAreaEdgeEffectPool&) = delete;
     ~OuterCityAreaEdgeEffectPool();
@@ -29,9 +32,13 @@ public:
     Engine::Handle<Engine::Transform> GetObject();
     /// Ignores what it didn't hand out.
     void RecycleObject(Engine::Handle<Engine::Transform> instance);
+    bool IsReading() const { return m_reading; }
 
 private:
     Engine::Lifetime m_lifetime;
+    bool m_reading = true;
+    /// Past the constructor: an answer from now on came late.
+    bool m_isLate = false;
     Engine::Handle<Engine::Transform> m_EffectPrefab;
     std::deque<Engine::Handle<Engine::Transform>> m_QueueIdle;
     std::vector<Engine::Handle<Engine::Transform>> m_ListBusy;
@@ -58,16 +65,23 @@ public:
 
 private:
     struct SideEffect {
-        explicit SideEffect(const OuterCityAreaEdgeEffectConfig& config) : config(config), pool(config.resID) {}
+        SideEffect(const OuterCityAreaEdgeEffectConfig& config, std::function<void()> arrived)
+            : config(config), pool(config.resID, std::move(arrived)) {}
 
         OuterCityAreaEdgeEffectConfig config;
         OuterCityAreaEdgeEffectPool pool;
     };
 
+    /// Places the effects of the cells that entered while the table or a template they show was on its way.
+    void PlaceWaiting();
+
     Engine::Lifetime m_lifetime;
     Engine::Handle<Engine::Transform> m_RootNode;
-    /// None until it has been read, which may be late: cells that enter before then show no effects.
+    /// None until it has been read, which may be late.
     std::optional<Data::WorldAreaEdgeEffectConfig> m_AreaEdgeEffectData;
+    bool m_tableReading = false;
+    /// Cells in the window that wait for the table, or for the template of a side that they show.
+    std::set<int> m_waiting;
     std::map<Side, SideEffect> m_effects;
     std::map<std::pair<int, Side>, Engine::Handle<Engine::Transform>> m_TileData;
 };

@@ -190,6 +190,8 @@ private:
     Engine::Handle<Engine::SceneObject> m_focusTarget;
     int64_t m_speedUpCommandMarchID = 0;
     bool m_isFirstMove;
+    /// No jump has been made on this map yet.
+    bool m_isFirstJump = true;
     std::optional<AskedMove> m_askedBeforeSetUp;
     /// Laid under another scene.
     bool m_isHeld = false;
@@ -208,6 +210,8 @@ private:
     CameraPace m_pace;
     /// 0 while unknown.
     float m_cameraZOffsetCache = 0;
+    /// The camera's height and pitch when the offset was worked out.
+    Engine::Vector2 m_zOffsetSeenFrom{0};
 };
 
 }  // namespace GameFramework

@@ -23,12 +23,17 @@ namespace {
 /// How far the point looked at may stray, along either axis, before the window follows.
 constexpr float kWindowSlack = 2;
 
+/// The listener tells the sound how far off the camera is.
+void OpenListener() {
+    const Handle<Transform> centre = CameraController::Instance().CenterAudio;
+    const auto listener = centre ? centre->GetComponent<CameraListenerPosition>() : nullptr;
+    if (listener) listener->SetIsOpen(true);
+}
+
 /// The player has the camera again, and the listener follows it.
 void GiveCameraBack() {
-    CameraController& camera = CameraController::Instance();
-    camera.SetTouchCameraEnabled(true);
-    const auto listener = camera.CenterAudio ? camera.CenterAudio->GetComponent<CameraListenerPosition>() : nullptr;
-    if (listener) listener->SetIsOpen(true);
+    CameraController::Instance().SetTouchCameraEnabled(true);
+    OpenListener();
 }
 
 }  // namespace
@@ -50,9 +55,13 @@ void OuterCityMap::OnZoomChanged(float /*zoom*/) {
 }
 
 float OuterCityMap::ZOffset() {
-    if (m_cameraZOffsetCache == 0 && m_cameraTrans) {
-        m_cameraZOffsetCache =
-            m_cameraTrans->Position().y / std::tan(glm::radians(m_cameraTrans->LocalEulerAngles().x));
+    if (!m_cameraTrans) return 0;
+    // A zoom that no gesture makes (a script's, or the spring back into the range) raises no zoom event, yet moves the
+    // camera up or down its line of sight: the offset is worked out again for any other height or pitch.
+    const Vector2 seenFrom(m_cameraTrans->Position().y, m_cameraTrans->LocalEulerAngles().x);
+    if (m_cameraZOffsetCache == 0 || seenFrom != m_zOffsetSeenFrom) {
+        m_cameraZOffsetCache = seenFrom.x / std::tan(glm::radians(seenFrom.y));
+        m_zOffsetSeenFrom = seenFrom;
     }
     return m_cameraZOffsetCache;
 }
@@ -177,7 +186,8 @@ int OuterCityMap::Animate(std::function<void(float)> step, std::function<void()>
 
 void OuterCityMap::HoldMove(bool hold) {
     m_isHeld = hold;
-    if (const std::shared_ptr<Tween> tween = m_moveTween ? Tweens::Find(m_moveTween) : nullptr) {
+    const std::shared_ptr<Tween> tween = m_moveTween ? Tweens::Find(m_moveTween) : nullptr;
+    if (tween) {
         tween->SetPaused(hold);
         if (hold) return;
         // The scene above had the camera, and gave it to the player.
@@ -185,6 +195,13 @@ void OuterCityMap::HoldMove(bool hold) {
         if (m_glide) CameraController::Instance().SetTouchEnabled(false);
     }
     if (hold) return;
+    // The scene above had the listener, and the city's stopped it as it went: it stands again where the map's camera
+    // looks, which stood still meanwhile, and tells its distance, unless the move under way does so at its end.
+    if (const auto centre = CameraController::Instance().CenterAudio; centre && m_cameraTrans) {
+        const Vector3 lookedAt = m_cameraTrans->Position() + Vector3(0, 0, ZOffset());
+        centre->SetPosition({lookedAt.x, 0, lookedAt.z});
+        if (!tween && !m_isFirstMove) OpenListener();
+    }
     if (const auto asked = std::exchange(m_askedWhileHeld, std::nullopt)) {
         asked->glideOffset ? MoveToTile(asked->cell, *asked->glideOffset) : GoToTile(asked->cell);
     }
@@ -208,6 +225,7 @@ void OuterCityMap::GoToTile(int tileIdx) {
         m_askedBeforeSetUp.reset();
         m_touchCamera->SetCamZoom(zoomed);
     } else if (m_isFirstMove) {
+        m_isFirstJump = false;
         const auto zoom = [this](float t) {
             m_touchCamera->SetCamZoom(
                 Math::LerpUnclamped(m_settings.FIRST_JUMP_HEIGHT, m_settings.INDEX_JUMP_HEIGHT, t));
@@ -227,6 +245,8 @@ void OuterCityMap::GoToTile(int tileIdx) {
                 m_askedBeforeSetUp.reset();
             });
     } else {
+        // Without its zoom the first jump is over at once, and gives what the zoom's end gives.
+        if (std::exchange(m_isFirstJump, false)) GiveCameraBack();
         AfterJump();
     }
     // The map's own first jump is made from the middle of its entry, which must go on whatever the handler does.

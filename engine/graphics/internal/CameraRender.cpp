@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/graphics/CommandList.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
@@ -20,6 +21,7 @@
 #include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShaderPass.h"
 #include "engine/graphics/internal/ShadowMap.h"
+#include "engine/graphics/internal/StillPicture.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine::Gpu {
@@ -361,6 +363,11 @@ void CameraRender::DrawOpaque() {
     seen.Prepare(
         m_items.Opaque(), m_uniforms.viewProjection, m_context, *m_picture,
         [&] { DrawList::Draw(m_items.Opaque(), context); }, [&] { Clear(m_camera.BackgroundColor(), true); });
+    if (Graphics::KeepsStillPictures() &&
+        StillPicture::Of(m_camera).DrawOpaque(m_items.Opaque(), context, m_uniforms, *m_picture,
+                                              m_camera.BackgroundColor(),
+                                              [&](DrawList::Run run) { DrawList::Draw(run, context); }))
+        return;
     DrawOpaqueItems(context);
 }
 

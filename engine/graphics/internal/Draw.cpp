@@ -15,6 +15,7 @@
 #include "engine/graphics/internal/SeenTriangles.h"
 #include "engine/graphics/internal/ShaderPass.h"
 #include "engine/graphics/internal/StreamBuffer.h"
+#include "engine/graphics/internal/WordHash.h"
 
 namespace Engine::Gpu {
 
@@ -292,6 +293,13 @@ bool TryCopyIntoColor(Texture* source, const Target& destination) {
     return true;
 }
 
+/// Whether a pass writes depth and colour without blending where it is nearer, and sets no stencil.
+bool IsSolid(const RenderState& state) {
+    const bool testsDepth = state.depthTest == Comparison::Less || state.depthTest == Comparison::LessEqual;
+    return state.blend == RenderState::Blend{} && state.stencil == RenderState::Stencil{} && state.depthWrite &&
+           testsDepth && (state.colorMask & 0x7) == 0x7;
+}
+
 }  // namespace
 
 const EngineKeywords& EngineKeywords::Get() {
@@ -351,18 +359,36 @@ bool DrawsSolid(const DrawCall& call) {
     const bool isReplaced = call.shader != call.material->GetShader().get();
     const PropertySources sources{call.properties, call.material, isReplaced ? &call.shader->Defaults() : nullptr};
     const Keywords keywords = KeywordsFor(call, sources);
-    const auto isSolid = [](const RenderState& state) {
-        const bool testsDepth = state.depthTest == Comparison::Less || state.depthTest == Comparison::LessEqual;
-        return state.blend == RenderState::Blend{} && state.stencil == RenderState::Stencil{} && state.depthWrite &&
-               testsDepth && (state.colorMask & 0x7) == 0x7;
+    int number = 0;
+    bool drawsAny = false;
+    for (const auto& pass : call.shader->Passes()) {
+        if (!Selects(call.pass, number++, *pass)) continue;
+        if (!IsSolid(pass->State()) || !pass->KeepsShape(keywords) || !pass->Variant(keywords) ||
+            !pass->IdVariant(keywords))
+            return false;
+        drawsAny = true;
+    }
+    return drawsAny;
+}
+
+bool DrawsAsBefore(const DrawCall& call, WordHash& inputs) {
+    if (call.isBlit || call.material->BlendOverride() || call.material->StencilOverride()) return false;
+    const bool isReplaced = call.shader != call.material->GetShader().get();
+    const PropertySources sources{call.properties, call.material, isReplaced ? &call.shader->Defaults() : nullptr};
+    const Keywords keywords = KeywordsFor(call, sources);
+    // Drawn over the others, rather than among them, it must cover all of what it shows, alpha too. An offset counts
+    // in steps of the depth's format, which a picture kept apart may not share.
+    const auto isPlain = [](const RenderState& state) {
+        return IsSolid(state) && state.colorMask == 0xF && state.offsetFactor == 0 && state.offsetUnits == 0;
     };
     int number = 0;
     bool drawsAny = false;
     for (const auto& pass : call.shader->Passes()) {
         if (!Selects(call.pass, number++, *pass)) continue;
-        if (!isSolid(pass->State()) || !pass->KeepsShape(keywords) || !pass->Variant(keywords) ||
-            !pass->IdVariant(keywords))
+        const Program* program = pass->Variant(keywords);
+        if (!program || !isPlain(pass->State()) || pass->ReadsClock(keywords) || !program->HashInputs(sources, inputs))
             return false;
+        inputs.Add(program);
         drawsAny = true;
     }
     return drawsAny;

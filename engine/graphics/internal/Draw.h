@@ -16,6 +16,8 @@ class Shader;
 
 namespace Engine::Gpu {
 
+class WordHash;
+
 /// Pass numbers that stand for several passes.
 constexpr int kCameraPasses = -1;
 constexpr int kShadowPasses = -2;
@@ -49,6 +51,12 @@ bool DrawPasses(const DrawCall& call);
 /// Whether every pass that the call draws is opaque and writes depth and colour over all that it covers, with its
 /// corners where they were in the last frame: so that another picture of its triangles covers the same pixels.
 bool DrawsSolid(const DrawCall& call);
+
+/// Whether every pass that the call draws is opaque, writes depth and every channel of colour over all that it
+/// covers where it is nearest, and reads no clock and no picture that is drawn into: so that it draws the same again
+/// while what it reads stays the same, and may be drawn after others rather than among them. Adds what it reads, with
+/// the engine's values as they stand, to `inputs`.
+bool DrawsAsBefore(const DrawCall& call, WordHash& inputs);
 
 /// Whether every pass that the call draws places its corners by the object's rows and the camera's view, and draws
 /// only where it is nearer than the depth already there, with no offset that pulls it forward, changing nothing where

@@ -120,31 +120,6 @@ Run Leading(Run run, Joins joins) {
     return run.first(count);
 }
 
-DrawCall CallFor(const DrawItem& item, const DrawContext& context) {
-    DrawCall call;
-    call.mesh = item.mesh;
-    call.part = item.mesh->Data().SubMeshAt(item.subMesh);
-    call.matrix = item.matrix;
-    call.instances = item.instances;
-    call.shownInstances = item.shownInstances;
-    call.indices = item.shownIndices;
-    call.shader = item.shader;
-    call.material = item.material;
-    call.properties = item.properties;
-    call.pass = context.pass;
-    call.scissor = item.scissor;
-    call.flipFaces = Mirrors(item.matrix);
-    call.keywords = context.keywords;
-    if (item.receivesShadows) call.keywords |= context.shadowKeywords;
-    if (item.hasLocalLights) call.keywords |= context.localLightKeywords;
-    if (item.lightmap) {
-        call.keywords |= EngineKeywords::Get().lightmap;
-        EngineValues().SetTexture(kLightmap, *item.lightmap);
-        EngineValues().SetVector(kLightmapScaleOffset, item.lightmapScaleOffset);
-    }
-    return call;
-}
-
 using Kind = SeenTriangles::Batch;
 
 void Send(Run run, const DrawCall& call, Kind kind, const DrawContext& context) {
@@ -333,6 +308,31 @@ Batch NextBatch(Run items) {
 }
 
 }  // namespace
+
+DrawCall CallFor(const DrawItem& item, const DrawContext& context) {
+    DrawCall call;
+    call.mesh = item.mesh;
+    call.part = item.mesh->Data().SubMeshAt(item.subMesh);
+    call.matrix = item.matrix;
+    call.instances = item.instances;
+    call.shownInstances = item.shownInstances;
+    call.indices = item.shownIndices;
+    call.shader = item.shader;
+    call.material = item.material;
+    call.properties = item.properties;
+    call.pass = context.pass;
+    call.scissor = item.scissor;
+    call.flipFaces = Mirrors(item.matrix);
+    call.keywords = context.keywords;
+    if (item.receivesShadows) call.keywords |= context.shadowKeywords;
+    if (item.hasLocalLights) call.keywords |= context.localLightKeywords;
+    if (item.lightmap) {
+        call.keywords |= EngineKeywords::Get().lightmap;
+        EngineValues().SetTexture(kLightmap, *item.lightmap);
+        EngineValues().SetVector(kLightmapScaleOffset, item.lightmapScaleOffset);
+    }
+    return call;
+}
 
 DrawItem DrawItem::Of(Renderer& renderer, const Renderer::Geometry& geometry) {
     DrawItem item;

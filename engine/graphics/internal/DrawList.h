@@ -56,6 +56,9 @@ struct DrawContext {
     SeenTriangles* seen = nullptr;  ///< While a still camera's opaque items are drawn: what it saw of them.
 };
 
+/// The call that draws an item alone. Gives the engine's values the item's lightmap.
+DrawCall CallFor(const DrawItem& item, const DrawContext& context);
+
 /// Sorts items and draws them in as few calls as their order allows. Neighbours with one material become:
 /// - one draw of gathered indices, when they are parts of one static batch;
 /// - one instanced draw, when they share a mesh;

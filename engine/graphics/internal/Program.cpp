@@ -10,6 +10,7 @@
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/internal/FrameUniforms.h"
+#include "engine/graphics/internal/WordHash.h"
 
 namespace Engine::Gpu {
 
@@ -286,6 +287,29 @@ void Program::SendArray(Uniform& uniform, const PropertySources& sources) {
             glUniform1fv(uniform.location, uniform.count, floats.data());
             break;
     }
+}
+
+bool Program::HashInputs(const PropertySources& sources, WordHash& hash) const {
+    for (const auto* list : {&m_vectors, &m_arrays}) {
+        for (const Uniform& uniform : *list) {
+            hash.Add(uniform.id.Value());
+            if (const PropertyBlock::Value* value = sources.Find(uniform.id, uniform.isEngineValue)) {
+                hash.Add(value->vector);
+                hash.Add(value->array.data(), value->array.size() * sizeof(float));
+            } else if (uniform.sizeOf.IsValid()) {
+                const Texture* texture = LivingTexture(sources.Find(uniform.sizeOf, uniform.isEngineValue));
+                hash.Add(texture ? texture->Width() : 1).Add(texture ? texture->Height() : 1);
+            }
+        }
+    }
+    for (const Sampler& sampler : m_samplers) {
+        const Texture* texture = LivingTexture(sources.Find(sampler.id, sampler.isEngineValue));
+        if (!texture) texture = sampler.unset.get();
+        if (texture && !dynamic_cast<const ImageTexture*>(texture) && !dynamic_cast<const CubeTexture*>(texture))
+            return false;
+        hash.Add(texture).Add(texture ? texture->Revision() : 0);
+    }
+    return true;
 }
 
 void Program::AddValuesRead(std::vector<PropertyId>& ids) const {

@@ -35,6 +35,8 @@ struct PropertySources {
 };
 
 /// One compiled variant of a shader pass. It remembers its uniforms' values and sends only those that change.
+class WordHash;
+
 class Program {
 public:
     struct InstanceInput {
@@ -59,6 +61,10 @@ public:
     std::span<const InstanceInput> InstanceInputs() const { return m_instanceInputs; }
     /// Appends the values, not textures, that the program reads.
     void AddValuesRead(std::vector<PropertyId>& ids) const;
+    /// Adds to `hash` every value and texture that a draw with these sources and the engine's values as they stand
+    /// gives the program, a texture by what it is and its revision. False where a texture is a picture that is drawn
+    /// into (a render texture, a camera's depth, the shadow map), which changes unseen.
+    bool HashInputs(const PropertySources& sources, WordHash& hash) const;
 
 private:
     struct Uniform {

@@ -132,6 +132,52 @@ GLuint DepthCopyProgram() {
     return isLinked ? program.Get() : 0;
 }
 
+// Each pixel's colour and depth as stored. Where the picture keeps its top row first, as the screen's back buffer may,
+// the driver mirrors where the pixels are drawn but not where texels are read: the row is then read mirrored.
+constexpr const char* kPictureFragment = R"(#version 300 es
+precision highp float;
+precision highp int;
+uniform highp sampler2D u_Color;
+uniform highp sampler2D u_Depth;
+uniform ivec2 u_Mirror;
+out vec4 o_Color;
+void main() {
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    if (u_Mirror.x != 0) at.y = u_Mirror.y - at.y;
+    o_Color = texelFetch(u_Color, at, 0);
+    gl_FragDepth = texelFetch(u_Depth, at, 0).r;
+}
+)";
+
+struct PictureCopyProgram {
+    Name program{Name::Kind::Program};
+    GLint mirror = -1;
+    bool isTried = false;
+    bool isLinked = false;
+};
+
+/// The program of the picture copy, made at its first use; not linked where it does not build.
+const PictureCopyProgram& PictureProgram() {
+    static PictureCopyProgram entry;
+    if (!entry.program && entry.isTried) entry.isTried = false;  // a new context
+    if (!std::exchange(entry.isTried, true)) {
+        GLint linked = 0;
+        if (Compile(entry.program.Ensure(), GL_VERTEX_SHADER, std::string("#version 300 es\n") + kVertex) &&
+            Compile(entry.program.Get(), GL_FRAGMENT_SHADER, kPictureFragment)) {
+            glLinkProgram(entry.program.Get());
+            glGetProgramiv(entry.program.Get(), GL_LINK_STATUS, &linked);
+        }
+        entry.isLinked = linked != 0;
+        if (entry.isLinked) {
+            UseProgram(entry.program.Get());
+            glUniform1i(glGetUniformLocation(entry.program.Get(), "u_Color"), 0);
+            glUniform1i(glGetUniformLocation(entry.program.Get(), "u_Depth"), 1);
+            entry.mirror = glGetUniformLocation(entry.program.Get(), "u_Mirror");
+        }
+    }
+    return entry;
+}
+
 /// Draws the one triangle over the viewport with the program and state that are set.
 void DrawOverViewport() {
     static Name empty{Name::Kind::VertexArray};
@@ -189,6 +235,23 @@ bool CopyDepthByDraw(GLuint depth, GLuint framebuffer, const PixelBox& box) {
     DrawOverViewport();
     BindForUpload(GL_TEXTURE_2D, depth);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    return true;
+}
+
+bool CopyPictureByDraw(GLuint color, GLuint depth, bool isTopRowFirst, int height, const PixelBox& box) {
+    const PictureCopyProgram& copy = PictureProgram();
+    if (!copy.isLinked) return false;
+    RenderState state;
+    state.cull = CullMode::Off;
+    state.depthTest = Comparison::Always;
+    state.depthWrite = true;
+    SetRenderState(state, false);
+    SetScissorBox(box);
+    UseProgram(copy.program.Get());
+    glUniform2i(copy.mirror, isTopRowFirst ? 1 : 0, height - 1);
+    BindTexture(0, GL_TEXTURE_2D, color);
+    BindTexture(1, GL_TEXTURE_2D, depth);
+    DrawOverViewport();
     return true;
 }
 

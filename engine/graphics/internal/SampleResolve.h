@@ -29,4 +29,11 @@ bool ResolveByDraw(GLuint samples, int count, const PixelBox& at);
 /// program does not build.
 bool CopyDepthByDraw(GLuint depth, GLuint framebuffer, const PixelBox& box);
 
+/// Copies a picture kept in a colour texture and a depth texture that does not compare its reads, both of the bound
+/// target's size, into the same box of the bound target, its viewport, by a draw that writes each pixel's colour and
+/// depth as stored, tested against nothing. `isTopRowFirst`: both keep their top row first, which reads the
+/// textures' rows mirrored about a picture `height` pixels high. False, with nothing drawn, where the copy's program
+/// does not build.
+bool CopyPictureByDraw(GLuint color, GLuint depth, bool isTopRowFirst, int height, const PixelBox& box);
+
 }  // namespace Engine::Gpu

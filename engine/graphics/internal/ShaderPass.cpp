@@ -327,6 +327,16 @@ bool ShaderPass::KeepsShape(Keywords keywords) {
     return *variant.keepsShape;
 }
 
+bool ShaderPass::ReadsClock(Keywords keywords) {
+    Compiled& variant = At(keywords);
+    if (variant.readsClock) return *variant.readsClock;
+    const auto inStage = [&](bool isVertex) { return InStage(variant.keywords, m_tested, isVertex); };
+    // The clock is declared once in each stage with the camera's values.
+    const std::string& code = m_source.code;
+    variant.readsClock = CountKept(code, "u_Time", inStage(true)) > 1 || CountKept(code, "u_Time", inStage(false)) > 1;
+    return *variant.readsClock;
+}
+
 bool ShaderPass::PlacesCornersPlainly(Keywords keywords) {
     Compiled& variant = At(keywords);
     // What draws in its place is another variant.

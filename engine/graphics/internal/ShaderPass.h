@@ -36,6 +36,8 @@ public:
     Program* IdVariant(Keywords keywords);
     /// False where the variant may discard fragments, set their depth, or move its corners with the clock.
     bool KeepsShape(Keywords keywords);
+    /// Whether either stage of the variant reads the clock, so that what it draws may change from frame to frame.
+    bool ReadsClock(Keywords keywords);
     /// True where the variant's vertex stage puts each corner where the object's rows and the camera's view take it,
     /// as the engine's own stages do, and its fragment stage leaves depth as the corners give it: so that where a
     /// corner lands on the screen can be worked out without drawing it.
@@ -57,6 +59,7 @@ private:
         std::unique_ptr<Program> ids;
         std::optional<bool> keepsShape;
         std::optional<bool> placesPlainly;
+        std::optional<bool> readsClock;
     };
 
     Compiled& At(Keywords keywords);

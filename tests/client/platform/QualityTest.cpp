@@ -6,6 +6,7 @@
 #include "client/platform/quality/RzDeviceGradingConfig.h"
 #include "client/platform/quality/RzDevicesGrading.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/SceneObject.h"
@@ -35,12 +36,13 @@ TEST_F(QualityTest, ListenersSeeTheNewKeywordsButTheOldLodAndNoValueThatIsNoLeve
         for (const char* keyword : {"High", "Middle", "Normal", "NoNormal"}) {
             if (Shader::IsKeywordEnabled(keyword)) heard += fmt::format("+{}", keyword);
         }
+        if (Graphics::KeepsStillPictures()) heard += " keeps still pictures";
         heard += fmt::format(" shadows {} lod {}; ", int(Lighting::Current().shadows), Shader::GlobalMaximumLod());
     });
     for (const QualityEnum level : {Low, High, None, Middle, Perfect, QualityEnum(7)}) quality.ChangeQuality(level);
 
     EXPECT_EQ(heard,
-              "Low+Middle+NoNormal shadows 0 lod 1000; High+High+NoNormal shadows 0 lod 300; "
+              "Low+Middle+NoNormal keeps still pictures shadows 0 lod 1000; High+High+NoNormal shadows 0 lod 300; "
               "Middle+Middle+NoNormal shadows 1 lod 1000; Perfect+High+Normal shadows 2 lod 1000; ");
     EXPECT_EQ(ToString(quality.GetCurrentQuality()), "7");
 }

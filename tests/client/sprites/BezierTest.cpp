@@ -198,6 +198,28 @@ TEST(BezierAnimator, AnAnimatorAwayFromTheOriginBendsItsCurvesAboutItselfAndEach
     EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), origin + Vector3(0, 4, 0)), 0.01f);
 }
 
+// A line eases with an overshoot, or an amplitude, of 1.70158 and the period that each ease takes by default: an
+// elastic line swings wider than an elastic ease of amplitude 1, and a back one overshoots as any back ease does.
+TEST(BezierAnimator, ALinesEaseSwingsWithItsOvershootOrAmplitude) {
+    Testing::TestClient client;
+    const struct {
+        Ease ease;
+        int frames;
+        float progress;
+    } cases[] = {{Ease::ElasticIn, 24, -0.42307f},
+                 {Ease::ElasticOut, 6, 0.82693f},
+                 {Ease::ElasticInOut, 18, 1.17632f},
+                 {Ease::BackOut, 15, 1.0876975f}};
+    for (const auto& [ease, frames, progress] : cases) {
+        const auto line = Arch();
+        line->m_easeType = ease;
+        line->m_bezierAnimator->Play();
+        client.Frames(frames);
+        // The arch's x runs from 0 to 2 evenly with the progress.
+        EXPECT_NEAR(line->m_moveGo->GetTransform().Position().x, 2 * progress, 2e-3f) << static_cast<int>(ease);
+    }
+}
+
 // A play shows the moving objects of the enabled lines and runs only those, and forgets the trails of the last flight;
 // a reset hides the moving objects of the lines that ask for it.
 TEST(BezierAnimator, APlayShowsAndRunsTheEnabledLinesAndClearsTrailsAndAResetHidesWhatAsks) {

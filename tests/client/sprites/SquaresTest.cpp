@@ -59,6 +59,28 @@ TEST_F(SquaresTest, AGroupStandsRoundItsObjectOnceHowEverOftenItIsShown) {
     EXPECT_EQ(creator->ParticleCount(), 2);
 }
 
+// A group that goes with its object while its soldiers stand, as a zone's scenery that a script destroys does, hands
+// them back, also when its object was never active: they would otherwise stand in the crowd where it was, for the rest
+// of the visit.
+TEST_F(SquaresTest, AGroupThatGoesWithItsObjectTakesItsSoldiersOutOfTheCrowd) {
+    const auto creator = manager->GetSpriteCreatorByName("QuareSoliders");
+    const auto asleep = SceneObject::Create("asleep");
+    asleep->SetActive(false);
+    const auto other = asleep->AddComponent<SimpleSquareConfig>();
+    other->List = group->List;
+    other->InitSpriteAnimation(manager, creator);
+    group->ShowSprite();
+    other->ShowSprite();
+    client.Frames(2);
+    ASSERT_EQ(creator->ParticleCount(), 4);
+    const std::shared_ptr<AnimSprite> first = group->spriteList.front();
+    zone->Destroy();
+    asleep->Destroy();
+    client.Frames(2);
+    EXPECT_EQ(creator->ParticleCount(), 0);
+    EXPECT_EQ(first->ptSystemNode, nullptr);
+}
+
 // Idle for 2.02 s, then a cheer of 1.01 s from the frame in which the idle ran out, whatever it overshot by.
 TEST_F(SquaresTest, AGroupIdlesAndCheersByTurnsEachForItsWholeTime) {
     const auto play = zone->AddComponent<SquareAIPlay>();

@@ -37,8 +37,11 @@ TEST(Ease, MatchesKnownValuesAndIsContinuous) {
     for (const auto& [ease, t, expected] : cases) EXPECT_NEAR(Eased(ease, t), expected, 1e-5);
     for (int index = 0; index <= static_cast<int>(*EaseFromName("BounceInOut")); ++index) {
         const Ease ease = EaseFromIndex(index);
-        for (const float t : {0.0f, 0.5f, 1.0f})
+        for (const float t : {0.0f, 0.5f, 1.0f}) {
             EXPECT_NEAR(Eased(ease, t - 1e-5f), Eased(ease, t + 1e-5f), 0.02) << index;
+            // The wider swing that content may ask for.
+            EXPECT_NEAR(Eased(ease, t - 1e-5f, 1.70158f, 0), Eased(ease, t + 1e-5f, 1.70158f, 0), 0.02) << index;
+        }
     }
 }
 
