@@ -1,5 +1,7 @@
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -11,6 +13,7 @@
 #include "engine/motion/Animator.h"
 #include "engine/scene/Transform.h"
 #include "engine/script/ArgumentError.h"
+#include "engine/script/LuaException.h"
 #include "engine/script/LuaTable.h"
 
 using namespace Engine;
@@ -41,22 +44,71 @@ MarchFightControl::Soldiers SoldiersBySlot(const Script::LuaTable& sprites) {
     return soldiers;
 }
 
+/// A camp's record as scripts hold it: the record at a place in the camp's list, so that what a script writes to it
+/// reaches the camp. It names the place and not the record, whose storage moves when the list is given anew.
+struct RebelRecord {
+    Handle<RebelsControl> camp;
+    size_t index = 0;
+
+    RebelAnimData& Get() const {
+        std::vector<RebelAnimData>& records = camp->animDatas;
+        if (index >= records.size()) {
+            throw Script::LuaException(
+                fmt::format("record {} of the camp is out of range (count {})", index + 1, records.size()));
+        }
+        return records[index];
+    }
+};
+
+template <auto Field>
+auto RecordField(const RebelRecord& record) {
+    return record.Get().*Field;
+}
+
+template <auto Field, class Value = std::remove_cvref_t<decltype(std::declval<RebelAnimData&>().*Field)>>
+void SetRecordField(RebelRecord& record, Value value) {
+    record.Get().*Field = std::move(value);
+}
+
+std::vector<RebelRecord> Records(RebelsControl& camp) {
+    std::vector<RebelRecord> records;
+    for (size_t index = 0; index < camp.animDatas.size(); ++index) records.push_back({Handle(camp), index});
+    return records;
+}
+
+/// The records are read before the camp's list is replaced, so a list made of the camp's own records works too.
+void SetRecords(RebelsControl& camp, const std::vector<RebelRecord>& records) {
+    std::vector<RebelAnimData> all;
+    all.reserve(records.size());
+    for (const RebelRecord& record : records) all.push_back(record.Get());
+    camp.animDatas = std::move(all);
+}
+
 }  // namespace
 
 namespace GameFramework_RebelsControlWrap {
 
 void Register(Binder& lua) {
     using Self = RebelsControl;
-    lua.Class<RebelAnimData>("RebelAnimData")
-        .Variable("soldierTrans", &RebelAnimData::soldierTrans)
-        .Variable("patrolSpeed", &RebelAnimData::patrolSpeed)
-        .Variable("patrolRadius", &RebelAnimData::patrolRadius)
-        .Variable("patrolIdleTimeRange", &RebelAnimData::patrolIdleTimeRange)
-        .Variable("spriteSize", &RebelAnimData::spriteSize)
-        .Variable("speed", &RebelAnimData::speed)
-        .Variable("spriteNameStr", &RebelAnimData::spriteNameStr)
-        .Variable("soldierAnim", &RebelAnimData::soldierAnim)
-        .ReadOnly("HasObj", &RebelAnimData::HasObj);
+    // Scripts change a soldier through `camp.animDatas[i]`, so the records they see are the camp's own.
+    lua.Class<RebelRecord>("RebelAnimData")
+        .Variable("soldierTrans", &RecordField<&RebelAnimData::soldierTrans>,
+                  &SetRecordField<&RebelAnimData::soldierTrans>)
+        .Variable("patrolSpeed", &RecordField<&RebelAnimData::patrolSpeed>,
+                  &SetRecordField<&RebelAnimData::patrolSpeed>)
+        .Variable("patrolRadius", &RecordField<&RebelAnimData::patrolRadius>,
+                  &SetRecordField<&RebelAnimData::patrolRadius>)
+        .Variable("patrolIdleTimeRange", &RecordField<&RebelAnimData::patrolIdleTimeRange>,
+                  &SetRecordField<&RebelAnimData::patrolIdleTimeRange>)
+        .Variable("spriteSize", &RecordField<&RebelAnimData::spriteSize>, &SetRecordField<&RebelAnimData::spriteSize>)
+        .Variable("speed", &RecordField<&RebelAnimData::speed>, &SetRecordField<&RebelAnimData::speed>)
+        .Variable("spriteNameStr", &RecordField<&RebelAnimData::spriteNameStr>,
+                  &SetRecordField<&RebelAnimData::spriteNameStr>)
+        .Variable("soldierAnim", &RecordField<&RebelAnimData::soldierAnim>,
+                  [](RebelRecord& record, Script::OrNil<std::shared_ptr<AnimSprite>> sprite) {
+                      record.Get().soldierAnim = sprite.value;
+                  })
+        .ReadOnly("HasObj", [](const RebelRecord& record) { return record.Get().HasObj(); });
     lua.Class<Self, ScriptComponent>("RebelsControl")
         .Function("ShowSoldiers", &Self::ShowSoldiers)
         .Function("CreateSoliders", &Self::CreateSoliders)
@@ -69,7 +121,7 @@ void Register(Binder& lua) {
             [](Self& self, int next, int loop) { self.ChangeState(next, loop); })
         .Variable("state", &Self::state)
         .Variable("spriteName", &Self::spriteName)
-        .Variable("animDatas", &Self::animDatas)
+        .Variable("animDatas", &Records, &SetRecords)
         .ReadOnly("AtkDuration", [](const Self&) { return Self::AtkDuration; });
     lua.Enumeration<RebelsBehaviorState>("RebelsBehaviorState", {{"Idle", RebelsBehaviorState::Idle},
                                                                  {"Attack", RebelsBehaviorState::Attack},

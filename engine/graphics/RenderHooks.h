@@ -37,6 +37,10 @@ public:
     /// camera draws: where the driver can read a pixel where it draws, the camera then draws straight into its
     /// target, and the driver need not finish the picture before the effect reads it.
     virtual const Material* InPlaceMaterial() { return nullptr; }
+    /// Whether the effect, called now, also does all that the next enabled effect on the camera would do, which would
+    /// then only copy the picture on. The camera then hands this one the next one's destination and leaves the next
+    /// one out of this frame: one full-screen pass and one texture less. Asked just before OnRenderImage.
+    virtual bool DrawsForTheNext() { return false; }
 
 protected:
     ~ImageEffect() = default;

@@ -53,6 +53,7 @@ void main()
 }
 #else
 uniform sampler2D _MainTex;
+uniform vec4 _PictureOrigin; // where the destination's viewport starts, in pixels
 uniform sampler2D _BloomTex;
 uniform sampler2D _BlurTex;
 uniform sampler2D _Overlay;
@@ -65,7 +66,14 @@ uniform float _farBlurScale;
 
 void main()
 {
+#ifdef _PICTURE_AT_SIZE
+    // The picture has the destination's size: each pixel is its own texel, which a filtered read would only weigh.
+    // It is found from the pixel's place, as the coordinates interpolated over the screen miss by a pixel here and
+    // there on a wide one.
+    vec3 color = texelFetch(_MainTex, ivec2(gl_FragCoord.xy - _PictureOrigin.xy), 0).rgb;
+#else
     vec3 color = texture(_MainTex, v_Uv).rgb;
+#endif
 #ifdef _ENABLE_DOF
     float near = u_CameraClip.x, far = u_CameraClip.y;
     float depth01 = (EyeDepthOfSample(texture(_CameraDepthTexture, v_Uv).r) - near) / (far - near);

@@ -35,7 +35,8 @@ public:
     /// Whether the effect just before it on the camera may grade the picture in its own last pass: the grading
     /// runs, and at the picture's size.
     bool MayBeDrawnByTheEffectBefore() const;
-    /// The effect before has graded this frame's picture, which the grading then only copies on.
+    /// The effect before has graded this frame's picture, which the grading then only copies on, where the camera
+    /// still calls it.
     void MarkGradedBefore() { m_gradedBefore = true; }
 
     const Engine::Color& GradualColor() const { return gradualColor; }

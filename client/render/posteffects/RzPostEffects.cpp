@@ -1,6 +1,7 @@
 #include "client/render/posteffects/RzPostEffects.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "client/platform/quality/DeviceQuality.h"
@@ -29,7 +30,8 @@ const ComponentClass<RzPostEffects> kRegistered;
 
 const PropertyId kBloomParams("_BloomParams"), kBloomColor("_BloomColor"), kOverlay("_Overlay"), kBloomTex("_BloomTex"),
     kOffsets("_offsets"), kBlurTex("_BlurTex"), kFocalDistance("_focalDistance"), kNearBlurScale("_nearBlurScale"),
-    kFarBlurScale("_farBlurScale"), kUvTransform("_UV_Transform"), kOverLayIntensity("_OverLayIntensity");
+    kFarBlurScale("_farBlurScale"), kUvTransform("_UV_Transform"), kOverLayIntensity("_OverLayIntensity"),
+    kPictureOrigin("_PictureOrigin");
 
 }  // namespace
 
@@ -115,13 +117,37 @@ void RzPostEffects::OnRenderImage(const std::shared_ptr<RenderTexture>& source,
     DepthOfField(source, *material);
     const Handle<GameFramework::AfterEffectControl> grading = GradingNext();
     material->SetKeyword("_GRADE", static_cast<bool>(grading));
-    // A composite that the driver refuses copies the picture plainly, and the grading then grades it in its own pass.
+    SetPictureAtSize(*material, *source, destination.get());
+    // A composite that the driver refuses copies the picture plainly, and the grading then grades it in its own pass:
+    // here, where the camera left the grading out of the frame for this effect.
     const bool composed = Graphics::Blit(source, destination, *material, kCompositePass);
-    if (grading && composed) grading->MarkGradedBefore();
+    const bool tookTheNext = std::exchange(m_drawsForTheNext, false);
+    if (grading && composed)
+        grading->MarkGradedBefore();
+    else if (grading && tookTheNext)
+        grading->OnRenderImage(source, destination);
 
     for (std::shared_ptr<RenderTexture>* used : {&m_bloomTex, &m_dofA, &m_dofB}) {
         if (*used) RenderTexture::ReleaseTemporary(std::exchange(*used, nullptr));
     }
+}
+
+void RzPostEffects::SetPictureAtSize(Material& material, const RenderTexture& source,
+                                     const RenderTexture* destination) {
+    // No destination is the camera's own target, within its viewport.
+    const Handle<Camera> own = destination ? Handle<Camera>() : camera();
+    const Rect box =
+        destination ? Rect{0, 0, static_cast<float>(destination->Width()), static_cast<float>(destination->Height())}
+        : own       ? own->PixelRect()
+                    : Rect{};
+    material.SetKeyword("_PICTURE_AT_SIZE", box.width == static_cast<float>(source.Width()) &&
+                                                box.height == static_cast<float>(source.Height()));
+    material.SetVector(kPictureOrigin, {box.x, box.y, 0, 0});
+}
+
+bool RzPostEffects::DrawsForTheNext() {
+    m_drawsForTheNext = GameFramework::SupportsImageEffects() && GetUberMaterial() && GradingNext();
+    return m_drawsForTheNext;
 }
 
 Handle<GameFramework::AfterEffectControl> RzPostEffects::GradingNext() {

@@ -21,8 +21,8 @@ class AfterEffectControl;
 namespace ImageEffects {
 
 /// The main camera's uber effect: bloom, an overlay texture and depth of field, finished in one composite pass.
-/// Where the camera's colour grading comes straight after it, the composite grades the picture too, and the grading
-/// only copies it on: one pass over the screen less.
+/// Where the camera's colour grading comes straight after it, the composite grades the picture too and draws where the
+/// grading would, and the camera leaves the grading out: one pass over the screen and a copy less.
 /// It sits on the main camera from the start, disabled; the effect switch turns it on in the main city at the top
 /// quality. Its fields are public because the switch and the city's sky blend write them.
 class RzPostEffects : public Engine::ScriptComponent, public Engine::CameraHooks, public Engine::ImageEffect {
@@ -34,6 +34,8 @@ public:
     void OnPreRender() override;
     void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
                        const std::shared_ptr<Engine::RenderTexture>& destination) override;
+    /// Where the grading comes next, the composite grades the picture itself, and the grading would only copy it on.
+    bool DrawsForTheNext() override;
 
     /// Within 0.1 to 1.
     float Scale() const { return m_scale.Scale(); }
@@ -67,6 +69,9 @@ private:
     void DepthOfField(const std::shared_ptr<Engine::RenderTexture>& source, Engine::Material& material);
     /// The camera's grading, where it is the next image effect on the camera and may be drawn by this one.
     Engine::Handle<GameFramework::AfterEffectControl> GradingNext();
+    /// Has the composite read the picture texel for texel where it has the size of what it draws into.
+    void SetPictureAtSize(Engine::Material& material, const Engine::RenderTexture& source,
+                          const Engine::RenderTexture* destination);
 
     Engine::Handle<Engine::Camera> m_camera;
     Engine::Handle<Engine::Camera> m_ownCamera;
@@ -75,6 +80,7 @@ private:
     std::shared_ptr<Engine::RenderTexture> m_dofA, m_dofB;
     bool _haveAfterEffectControl = false;
     GameFramework::RenderScale m_scale;
+    bool m_drawsForTheNext = false;  ///< Said yes this frame: the camera left the grading out for this effect.
 };
 
 }  // namespace ImageEffects

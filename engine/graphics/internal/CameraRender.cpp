@@ -502,13 +502,19 @@ void CameraRender::FinishPicture(const std::vector<Handle<Behaviour>>& effects) 
     if (effects.empty()) Graphics::Blit(m_intermediate, nullptr);
 
     std::shared_ptr<RenderTexture> source = m_intermediate;
-    for (const Handle<Behaviour>& effect : effects) {
+    const auto runs = [&](size_t index) { return effects[index] && effects[index]->IsActiveAndEnabled(); };
+    for (size_t index = 0; index < effects.size(); ++index) {
+        ImageEffect* effect = runs(index) ? &dynamic_cast<ImageEffect&>(*effects[index]) : nullptr;
+        // An effect that does the next one's work as well draws straight into where that one would draw.
+        bool drawsForTheNext = false;
+        if (effect && index + 1 < effects.size() && runs(index + 1))
+            Log::Guard([&] { drawsForTheNext = effect->DrawsForTheNext(); });
+        if (drawsForTheNext) ++index;
         std::shared_ptr<RenderTexture> destination;
-        if (&effect != &effects.back())
+        if (index + 1 < effects.size())
             destination =
                 RenderTexture::GetTemporary({source->Width(), source->Height(), 0, source->Description().format});
-        const bool filled = effect && effect->IsActiveAndEnabled() &&
-                            Log::Guard([&] { dynamic_cast<ImageEffect&>(*effect).OnRenderImage(source, destination); });
+        const bool filled = effect && Log::Guard([&] { effect->OnRenderImage(source, destination); });
         if (!filled) Graphics::Blit(source, destination);
         if (source != m_intermediate) RenderTexture::ReleaseTemporary(source);
         source = destination;

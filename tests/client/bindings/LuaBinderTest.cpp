@@ -1,5 +1,6 @@
 #include "client/bindings/DelegateFactory.h"
 #include "client/bindings/LuaBinder.h"
+#include "client/world/units/RebelsControl.h"
 #include "engine/graphics/Shader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -171,6 +172,33 @@ TEST_F(LuaBinderTest, ScriptsPlayAWorldUnitsFlipBooksInItsDirection) {
                         "  return right, same, unit:GetDirectionIndex()"
                         "end)()",
                         "8,8,4"}});
+}
+
+// A camp's records are its own: a script that changes one changes the camp, as it does when it gives a whole list.
+TEST_F(LuaBinderTest, ARebelCampsRecordsAreLiveInScripts) {
+    auto camp = SceneObject::Create("camp")->AddComponent<GameFramework::RebelsControl>();
+    camp->animDatas.resize(2);
+    camp->animDatas[1].spriteNameStr = "archer";
+    lua.Globals().Set("camp", camp);
+    lua.DoString(R"(
+        camp.animDatas[1].patrolSpeed = 0
+        local second = camp.animDatas[2]
+        second.patrolIdleTimeRange = Vector2.New(0, 0)
+        second.spriteSize = 0.5)");
+    EXPECT_EQ(camp->animDatas[0].patrolSpeed, 0);
+    EXPECT_EQ(camp->animDatas[1].patrolIdleTimeRange, Vector2(0, 0));
+    EXPECT_EQ(camp->animDatas[1].spriteSize, 0.5f);
+    ExpectValues(lua,
+                 {{"#camp.animDatas, camp.animDatas[2].spriteNameStr, camp.animDatas[1].HasObj", "2,archer,false"}});
+
+    lua.DoString("held = camp.animDatas[2]; camp.animDatas = {camp.animDatas[2]}; camp.animDatas[1].speed = 2");
+    ASSERT_EQ(camp->animDatas.size(), 1u);
+    EXPECT_EQ(camp->animDatas[0].spriteNameStr, "archer");
+    EXPECT_EQ(camp->animDatas[0].speed, 2);
+    ExpectErrors(lua, {{"return held.speed", "out of range"}, {"camp.animDatas = {1}", "element 1"}});
+    camp->Owner().Destroy();
+    Scene::Step(0.1);
+    ExpectErrors(lua, {{"return camp.animDatas", "nil value"}});
 }
 
 TEST_F(LuaBinderTest, DelegateConstructors) {

@@ -16,6 +16,7 @@
 #include "client/resources/manager/ShaderMgr.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -337,6 +338,39 @@ protected:
     FullHdTest() : DrawingTest(1920, 1080) { AddQuad(Paint(Testing::kWhite), {}, 0.5f); }
 };
 
+// The composite reads each pixel's own texel where the picture has the size that it draws, also in a band of the
+// screen; shrunk, it still stretches the picture smoothly over the viewport (above).
+TEST_F(FullHdTest, TheCompositeHandsEachPixelOnAsItWas) {
+    auto noise = std::make_shared<ImageTexture>(480, 270);
+    noise->SetFilter(TextureFilter::Point);
+    uint32_t state = 12345;
+    const auto next = [&] { return static_cast<float>((state = state * 1664525u + 1013904223u) >> 24) / 255; };
+    for (int y = 0; y < noise->Height(); ++y) {
+        for (int x = 0; x < noise->Width(); ++x) noise->SetPixel(x, y, {next(), next(), next(), 1});
+    }
+    const auto paint = Paint(Testing::kWhite);
+    paint->SetTexture("_MainTex", noise);
+    AddQuad(paint, {0, 0, -1}, 2);
+    const auto uber = camera->Owner().AddComponent<RzPostEffects>();
+    uber->m_UberShader = Hzn::Framework::Managers::ShaderMgr::Find("ImageEffect/RzPostEffects");
+    uber->m_EnableBloom = false;
+    // Drawn into a texture of its own either way, as the screen's back buffer takes its rows the other way round.
+    camera->SetForcesIntermediate(true);
+    for (const Rect viewport : {Rect{0, 0, 1, 1}, Rect{0, 0.125f, 1, 0.75f}}) {
+        camera->SetViewport(viewport);
+        uber->SetEnabled(false);
+        Frame();
+        const Image plain = picture;
+        uber->SetEnabled(true);
+        Frame();
+        int differ = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) differ += picture.At(x, y) != plain.At(x, y);
+        }
+        EXPECT_EQ(differ, 0) << "pixels in a viewport from " << viewport.y;
+    }
+}
+
 TEST_F(FullHdTest, AtMiddleTheShowRendersSmallAndFillsTheScreen) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
     const auto bloom = camera->Owner().AddComponent<AvatarBloom>();
@@ -654,8 +688,13 @@ TEST_F(PostEffectsTest, TheUberEffectGradesInItsCompositeWhereTheGradingComesNex
     Frame();
     ExpectGraded([this](float x, float y) { return At(x, y); });
     const long fused = Graphics::LastFrame().triangles;
+    // The composite draws where the grading would have drawn, which then is not called to copy the picture on.
+    EXPECT_EQ(Graphics::LastFrame().copies, 0);
+    RenderTexture::DropTemporaries();
+    Frame();
+    EXPECT_EQ(RenderTexture::TemporaryCount(), 1u) << "the camera's picture alone";
 
-    // Drawn apart, the grading's pass covers the screen once more; the composite graded, it only copies the picture.
+    // Drawn apart, the grading's pass covers the screen once more.
     after->SetScale(0.5f);
     Frame();
     EXPECT_EQ(Graphics::LastFrame().triangles, fused + 1);

@@ -671,6 +671,37 @@ TEST_F(CameraTest, ChainsImageEffectsAndFillsTheRestoredViewport) {
     EXPECT_EQ(RenderTexture::TemporaryCount(), pooled);
 }
 
+TEST_F(CameraTest, AnEffectThatDrawsForTheNextTakesItsDestinationAndItIsLeftOut) {
+    AddQuad(Paint(kRed), {-0.5f, 0.5f, 0});
+    SceneObject& object = camera->Owner();
+    const auto swap = MaterialOf(BlitPass("source.grba"));
+    std::vector<bool> toTheTarget;
+    const auto first = object.AddComponent<CoveringEffect>([&](const Target& source, const Target& destination) {
+        toTheTarget.push_back(!destination);
+        Graphics::Blit(source, destination, *swap);
+    });
+    int nextCalls = 0;
+    const auto next = object.AddComponent<Effect>([&](const Target& source, const Target& destination) {
+        ++nextCalls;
+        Graphics::Blit(source, destination, *swap);
+    });
+    Frame();
+    EXPECT_EQ(nextCalls, 0);
+    EXPECT_EQ(toTheTarget, std::vector<bool>{true}) << "drawn straight into the camera's target";
+    EXPECT_TRUE(Looks(At(-0.5f, 0.5f), {0, 1, 0}));
+
+    // Said of a next one that is off, or said no, both effects draw as a chain.
+    next->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(nextCalls, 0);
+    next->SetEnabled(true);
+    first->drawsForTheNext = false;
+    Frame();
+    EXPECT_EQ(nextCalls, 1);
+    EXPECT_EQ(toTheTarget, (std::vector<bool>{true, true, false}));
+    EXPECT_TRUE(Looks(At(-0.5f, 0.5f), kRed)) << "swapped twice";
+}
+
 TEST_F(CameraTest, AnEffectOfEachPixelAloneIsDrawnOverThePictureInPlace) {
     if (!Gpu::ReadsPixelsWhereDrawn()) GTEST_SKIP() << "the driver cannot read a pixel where it draws";
     // Halves and swaps red and green, and adds some blue: to the pixel read from the picture's texture or in place.

@@ -103,6 +103,13 @@ struct Effect : Behaviour, ImageEffect {
     std::function<void(const Target&, const Target&)> run;
 };
 
+/// An effect that says, while `drawsForTheNext` is set, that it does the next effect's work too.
+struct CoveringEffect : Effect {
+    using Effect::Effect;
+    bool DrawsForTheNext() override { return drawsForTheNext; }
+    bool drawsForTheNext = true;
+};
+
 /// An effect that offers its material to be drawn in place while `offers` is set.
 struct InPlaceEffect : Effect {
     explicit InPlaceEffect(std::shared_ptr<Material> own) : Effect(own), material(std::move(own)) {}

@@ -128,6 +128,24 @@ TEST_F(LightTest, CastersOutOfViewThrowShadowsUnlessSomethingSwitchesThemOff) {
     }
 }
 
+// Scripts give the distance as they like: one that is no number, or reaches nowhere, draws no shadow; an endless one
+// reaches as far as the camera sees.
+TEST_F(LightTest, AShadowDistanceOutOfRangeDrawsNoShadowOrReachesTheFarClip) {
+    Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Soft);
+    Add(Mesh::Cube(), Paint(kWhite), {-2.5f, 0.5f, -3}, Vector3(0.4f));
+    lighting.shadows = ShadowQuality::All;
+    constexpr float kEndless = std::numeric_limits<float>::infinity();
+    const std::pair<float, bool> cases[] = {{15, true},         {std::numeric_limits<float>::quiet_NaN(), false},
+                                            {-kEndless, false}, {0, false},
+                                            {-5, false},        {kEndless, true}};
+    for (const auto& [distance, isShadowed] : cases) {
+        lighting.shadowDistance = distance;
+        Frame();
+        EXPECT_TRUE(Looks(At(0.5f, 0.5f), isShadowed ? lighting.ambient : kWhite * 0.907f)) << distance;
+        EXPECT_TRUE(Looks(At(0, -0.5f), kWhite * 0.907f)) << distance;
+    }
+}
+
 TEST_F(LightTest, CastersShadowFromTheSidesThatTheirSurfaceDrawsAlsoInAMirror) {
     Place<Light>({}, {0, 45, 0})->SetShadows(LightShadows::Hard);
     lighting.shadows = ShadowQuality::All;
