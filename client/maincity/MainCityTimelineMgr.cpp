@@ -69,8 +69,15 @@ void MainCityTimelineMgr::LoadTimeLine(const std::string& path, Action complete,
         timeline->SetActive(false);
         m_playableDirector = director;
         BindTracks();
-        // Come while its scene lies hidden, the play waiting for it waits on until the scene shows.
-        if (!m_askedPlay || m_heldBy) return complete();
+        if (!m_askedPlay) return complete();
+        // Come while its scene lies hidden, the play waiting for it waits on until the scene shows. A play that the
+        // completion asks for goes first, as it does with the scene shown, where the completion plays at once.
+        if (m_heldBy) {
+            std::optional<AskedPlay> earlier = std::exchange(m_askedPlay, std::nullopt);
+            Log::Guard(complete);
+            if (!m_askedPlay) m_askedPlay = std::move(earlier);
+            return;
+        }
         // A late answer, with a play waiting for it: a load callback that fails is reported, and the play still
         // follows.
         Log::Guard(complete);

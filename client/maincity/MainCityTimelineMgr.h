@@ -29,8 +29,9 @@ public:
     /// `complete` when there is no such asset, or when another load, on its way at the same time, arrived first.
     void LoadTimeLine(const std::string& path, Action complete = {}, Action failed = {});
     /// `aheadComplete` runs `aheadEndTime` before the end. Ignored unless a timeline is held and none is playing, or
-    /// one is still being read: the first play asked for then follows once it has come. Asked for while the scene that
-    /// holds the timeline lies hidden, it starts when that scene shows.
+    /// one is still being read: the first play asked for then follows once it has come, unless the load's own
+    /// completion asks for one, which goes first. Asked for while the scene that holds the timeline lies hidden, it
+    /// starts when that scene shows.
     void PlayTimeLine(Action complete, bool isCtrlCamera, bool isCanSkip, double aheadEndTime = 0,
                       Action aheadComplete = {});
     bool IsPlayIng() const { return m_playIng; }

@@ -1371,6 +1371,36 @@ TEST_F(CityDetailsTest, AFirstTimelineThatComesUnderAnotherSceneWaitsForTheCity)
     EXPECT_FALSE(timelines.IsLoaded());
 }
 
+// A play that the scripts asked for while the first timeline was still being read gives way to the entry's own once
+// the timeline comes under another scene, as it does when the timeline comes with the city shown: the entry's play
+// follows when the city shows, and the zoom's end with it. Before, the scripts' play was kept in its place, and the
+// zoom's end never came.
+TEST_F(CityDetailsTest, AFirstTimelineThatComesUnderAnotherSceneIsTheEntrysToPlayWhateverTheScriptsAskedBefore) {
+    CountZoomEndsAndPlayTheFirstTimeline();
+    MainCityTimelineMgr& timelines = MainCityTimelineMgr::Instance();
+    Hzn::Framework::Managers::ResourceLoader::ReadSimpleRes<SceneObject>(
+        nullptr, PathConverterManager::Instance()->GetResourceFullPath(400302),
+        [](Handle<SceneObject> timeline, int) { Destroy(timeline); });
+    City().PreLoadingEnd();
+    ASSERT_FALSE(timelines.IsLoaded()) << "the timeline came at once";
+    game.RunScript("LuaHelper.PlayMainCityTimeLine(function() end, true, true)");
+    game.RunScript(fmt::format("LuaHelper.SwitchScene({}, 1)", static_cast<int>(SceneType::Character)));
+    WaitUntilCurrent(SceneType::Character);
+    game.GetPilot().Frames(30);
+    ASSERT_TRUE(timelines.IsLoaded());
+    EXPECT_FALSE(timelines.IsPlayIng()) << "plays beneath the scene above";
+
+    game.RunScript("LuaHelper.UnloadCurScene()");
+    WaitUntilCurrent(SceneType::MainCity);
+    EXPECT_TRUE(timelines.IsPlayIng());
+    EXPECT_NO_THROW(game.RunScript(R"(
+        Driver.Until(function() return zoomEnds > 0 end, "the first timeline")
+        Driver.Frames(10)
+        assert(zoomEnds == 1, zoomEnds))"));
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    EXPECT_FALSE(timelines.IsLoaded());
+}
+
 // The shipped showcase names a banner that this city lacks. Its track then drives nothing, so the play ends and calls
 // back, and the next load is not held up.
 TEST_F(CityDetailsTest, AShowcaseWhoseBannerIsMissingEndsAndTheNextLoadCallsBack) {
