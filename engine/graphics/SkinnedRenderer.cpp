@@ -1,5 +1,6 @@
 #include "engine/graphics/SkinnedRenderer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/graphics/Mesh.h"
@@ -44,6 +45,37 @@ void SkinnedRenderer::FollowMesh() {
             if (weights[i] > 0) Grow(m_boneBounds[bones[i]], {source.positions[vertex], {}});
         }
     }
+    m_subMeshParts.assign(static_cast<size_t>(source.SubMeshCount()), {});
+    for (size_t subMesh = 0; subMesh < m_subMeshParts.size(); ++subMesh)
+        FindParts(source, source.SubMeshAt(static_cast<int>(subMesh)), m_subMeshParts[subMesh]);
+}
+
+void SkinnedRenderer::FindParts(const MeshData& source, SubMesh range, Parts& parts) {
+    parts.boneBounds.assign(source.bindPoses.size(), std::nullopt);
+    parts.bonePart.resize(source.bindPoses.size());
+    for (size_t bone = 0; bone < parts.bonePart.size(); ++bone) parts.bonePart[bone] = bone;
+    const auto part = [&](size_t bone) {
+        while (parts.bonePart[bone] != bone) bone = parts.bonePart[bone] = parts.bonePart[parts.bonePart[bone]];
+        return bone;
+    };
+    const size_t end = std::min<size_t>(source.indices.size(), size_t{range.firstIndex} + range.indexCount);
+    std::optional<size_t> first;
+    for (size_t at = range.firstIndex; at < end; ++at) {
+        // A triangle spans its vertices, and a vertex that two bones move lies between their boxes: all the bones of
+        // one triangle go into one part's box.
+        if ((at - range.firstIndex) % 3 == 0) first.reset();
+        const uint32_t vertex = source.indices[at];
+        if (vertex >= source.skin.size()) continue;
+        const auto& [bones, weights] = source.skin[vertex];
+        for (size_t i = 0; i < bones.size(); ++i) {
+            if (weights[i] <= 0 || bones[i] >= parts.bonePart.size()) continue;
+            Grow(parts.boneBounds[bones[i]], {source.positions[vertex], {}});
+            const size_t joined = part(bones[i]);
+            if (first && joined != *first) parts.bonePart[std::max(joined, *first)] = std::min(joined, *first);
+            first = part(first.value_or(joined));
+        }
+    }
+    for (size_t bone = 0; bone < parts.bonePart.size(); ++bone) parts.bonePart[bone] = part(bone);
 }
 
 void SkinnedRenderer::FollowBones() {
@@ -85,6 +117,22 @@ Bounds SkinnedRenderer::WorldBounds() {
         if (m_boneBounds[i]) Grow(bounds, m_boneBounds[i]->Transformed(m_pose[i]));
     }
     return bounds.value_or(Bounds()).Transformed(DrawMatrix());
+}
+
+std::vector<Bounds> SkinnedRenderer::PartBounds(int subMesh) {
+    if (!IsSkinned() || subMesh < 0 || subMesh >= m_mesh->Data().SubMeshCount()) return {WorldBounds()};
+    FollowBones();
+    const Parts& found = m_subMeshParts[static_cast<size_t>(subMesh)];
+    std::vector<std::optional<Bounds>> parts(m_pose.size());
+    for (size_t i = 0; i < m_pose.size() && i < found.boneBounds.size(); ++i) {
+        if (found.boneBounds[i]) Grow(parts[found.bonePart[i]], found.boneBounds[i]->Transformed(m_pose[i]));
+    }
+    std::vector<Bounds> boxes;
+    for (const std::optional<Bounds>& box : parts) {
+        if (box) boxes.push_back(box->Transformed(DrawMatrix()));
+    }
+    if (boxes.empty()) boxes.push_back(Bounds().Transformed(DrawMatrix()));
+    return boxes;
 }
 
 Renderer::Geometry SkinnedRenderer::GeometryFor(const Camera&) {

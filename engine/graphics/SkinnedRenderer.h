@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/graphics/MeshData.h"
 #include "engine/graphics/Renderer.h"
 
 namespace Engine {
@@ -23,6 +24,11 @@ public:
     void Reflect(Fields& fields) override;
     /// Follows the pose.
     Bounds WorldBounds() override;
+    /// World boxes round the parts of a sub-mesh that no vertex joins (a face and two hands, say), in the current
+    /// pose. Each holds every vertex of its part however the bones bend it, so together they hold all of the
+    /// sub-mesh, without the space between its parts. One box, WorldBounds, when the mesh is not skinned or has no
+    /// such sub-mesh.
+    std::vector<Bounds> PartBounds(int subMesh);
     Geometry GeometryFor(const Camera& camera) override;
 
 private:
@@ -31,6 +37,8 @@ private:
     void FollowMesh();
     void FollowBones();
     void Skin();
+    struct Parts;
+    static void FindParts(const MeshData& source, SubMesh range, Parts& parts);
 
     std::shared_ptr<Mesh> m_mesh;
     std::vector<Handle<Transform>> m_bones;
@@ -38,6 +46,11 @@ private:
     std::shared_ptr<Mesh> m_posed;  ///< In the space of DrawMatrix, like the pose.
     uint64_t m_copiedVersion = 0;
     std::vector<std::optional<Bounds>> m_boneBounds;  ///< Around the vertices that each bone moves.
+    struct Parts {
+        std::vector<std::optional<Bounds>> boneBounds;  ///< Around the vertices of the sub-mesh that each bone moves.
+        std::vector<size_t> bonePart;  ///< For each bone, the first bone of the part that it moves a vertex of.
+    };
+    std::vector<Parts> m_subMeshParts;
     std::vector<Matrix4> m_pose;
     bool m_poseChanged = true;
 };

@@ -1,14 +1,14 @@
 // Screen-space subsurface scattering of skin, drawn by a command list on a screen quad: pass 0 blurs "_MainTex"
 // across and pass 1 along the screen with the kernel "_Kernel" (weights per channel in rgb, offset in w). The blur
 // narrows with the skin's distance and stays on the surface it started from. Only the skin reads the blurred picture, so
-// the quad is drawn only over "_ScatterArea", the part of the picture where the skin stands (viewport coordinates:
-// least x and y, greatest x and y), and the rest of the working picture is left as it was: with no GPU, fifty reads a
-// pixel over the whole picture cost a show most of its frame.
+// quads are drawn only over "_ScatterAreas", the parts of the picture where the skin stands (viewport coordinates:
+// least x and y, greatest x and y; one for each part of the body, a face and two hands, which the quad with that
+// index in z covers), and the rest of the working picture is left as it was: with no GPU, fifty reads a pixel over the
+// whole picture cost a show most of its frame, and over one box round a face and both hands still two thirds of it.
 #pragma shader "Hidden/ZebSkinPostEffect"
-#pragma property _ScatterArea vector 0 0 1 1
 
 uniform vec4 _Kernel[25];
-uniform vec4 _ScatterArea;
+uniform vec4 _ScatterAreas[4];
 uniform float _SSSScale;
 uniform float _SceneDepth;
 uniform vec4 _MainTex_Size;
@@ -25,11 +25,12 @@ vec2 Spread()
 }
 
 #ifdef VERTEX
-// The quad spans the screen, and is drawn over the area, widened by `reach` viewport units on either side.
+// Each quad spans the screen, and is drawn over its area, widened by `reach` viewport units on either side.
 void ScreenQuad(vec2 reach)
 {
+    vec4 area = _ScatterAreas[int(a_Position.z + 0.5)];
     vec2 corner = a_Position.xy * 0.5 + 0.5;
-    v_Uv = mix(clamp(_ScatterArea.xy - reach, 0.0, 1.0), clamp(_ScatterArea.zw + reach, 0.0, 1.0), corner);
+    v_Uv = mix(clamp(area.xy - reach, 0.0, 1.0), clamp(area.zw + reach, 0.0, 1.0), corner);
     gl_Position = vec4(v_Uv * 2.0 - 1.0, 0.0, 1.0);
 }
 #else

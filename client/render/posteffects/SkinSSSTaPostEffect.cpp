@@ -1,6 +1,8 @@
 #include "client/render/posteffects/SkinSSSTaPostEffect.h"
 
+#include <algorithm>
 #include <limits>
+#include <tuple>
 
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/RenderScale.h"
@@ -15,6 +17,7 @@
 #include "engine/graphics/MeshData.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/SkinnedRenderer.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneObject.h"
@@ -28,9 +31,67 @@ namespace {
 
 const ComponentClass<SkinSSSTaPostEffect> kRegistered;
 const PropertyId SceneColorID("_SceneColor"), SceneColorID_SP("_SceneColor_SP"), KernelId("_Kernel"),
-    SSSScaler("_SSSScale"), SceneDepthId("_SceneDepth"), kGrapMainTex("_GrapMainTex"), kScatterArea("_ScatterArea");
+    SSSScaler("_SSSScale"), SceneDepthId("_SceneDepth"), kGrapMainTex("_GrapMainTex"), kScatterAreas("_ScatterAreas");
 
 constexpr Vector4 kWholePicture(0, 0, 1, 1);
+/// An area that the shader's quads, widened or not, reduce to no pixel.
+constexpr Vector4 kNoArea(2, 2, 2, 2);
+
+float AreaOf(const Vector4& area) {
+    return std::max(area.z - area.x, 0.0f) * std::max(area.w - area.y, 0.0f);
+}
+
+Vector4 Joined(const Vector4& a, const Vector4& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
+}
+
+bool Overlap(const Vector4& a, const Vector4& b) {
+    return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w;
+}
+
+/// Joins areas that overlap, then the pairs that join with the least growth, until at most `most` are left.
+void Merge(std::vector<Vector4>& areas, size_t most) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t a = 0; a < areas.size() && !joined; ++a) {
+            for (size_t b = a + 1; b < areas.size() && !joined; ++b) {
+                if (!Overlap(areas[a], areas[b])) continue;
+                areas[a] = Joined(areas[a], areas[b]);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(b));
+                joined = true;
+            }
+        }
+    }
+    while (areas.size() > most) {
+        size_t bestA = 0, bestB = 1;
+        float least = std::numeric_limits<float>::max();
+        for (size_t a = 0; a < areas.size(); ++a) {
+            for (size_t b = a + 1; b < areas.size(); ++b) {
+                const float growth = AreaOf(Joined(areas[a], areas[b])) - AreaOf(areas[a]) - AreaOf(areas[b]);
+                if (growth < least) std::tie(least, bestA, bestB) = std::tuple(growth, a, b);
+            }
+        }
+        areas[bestA] = Joined(areas[bestA], areas[bestB]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bestB));
+    }
+}
+
+/// `kMostAreas` screen quads in one mesh, each carrying the index of its area in z: the shader places it.
+const std::shared_ptr<Mesh>& AreaQuads() {
+    static const std::shared_ptr<Mesh> quads = [] {
+        MeshData data;
+        for (int area = 0; area < SkinSSSTaPostEffect::kMostAreas; ++area) {
+            const auto first = static_cast<uint16_t>(data.positions.size());
+            const auto index = static_cast<float>(area);
+            data.positions.insert(data.positions.end(),
+                                  {{-1, -1, index}, {-1, 1, index}, {1, 1, index}, {1, -1, index}});
+            data.uvs[0].insert(data.uvs[0].end(), {{0, 1, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}});
+            for (const uint16_t corner : {0, 1, 2, 0, 2, 3}) data.indices.push_back(first + corner);
+        }
+        return Mesh::Create(std::move(data));
+    }();
+    return quads;
+}
 
 /// The colour's (r, g, b) scaled to unit length: the kernel weighs the channels against one another. Black stays black.
 Vector3 Channels(const Color& color) {
@@ -84,21 +145,28 @@ void SkinSSSTaPostEffect::CreateCommandBuffers(Handle<Camera> mCamera) {
     RenderCamera->SetForcesIntermediate(true);
 }
 
-Vector4 SkinSSSTaPostEffect::SkinArea() const {
-    if (!sourceRenderer) return kWholePicture;
-    const Bounds bounds = sourceRenderer->WorldBounds();
-    Vector2 least(std::numeric_limits<float>::max()), most(std::numeric_limits<float>::lowest());
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 side(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
-        const Vector3 seen = RenderCamera->WorldToViewportPoint(bounds.center + bounds.extents * side);
-        // Seen from within its box, or with the box reaching behind the eye, the skin may be anywhere on the picture.
-        if (!(seen.z > RenderCamera->NearClip())) return kWholePicture;
-        least = glm::min(least, Vector2(seen));
-        most = glm::max(most, Vector2(seen));
-    }
+std::vector<Vector4> SkinSSSTaPostEffect::SkinAreas() const {
+    if (!sourceRenderer) return {kWholePicture};
+    // Only the skin's first sub-mesh is drawn again from the blurred picture.
+    auto* skinned = dynamic_cast<SkinnedRenderer*>(sourceRenderer.Get());
+    const std::vector<Bounds> parts = skinned ? skinned->PartBounds(0) : std::vector{sourceRenderer->WorldBounds()};
     // Two texels to spare, for the filtering of the reads either side of an edge.
     const Vector2 spare = 2.0f / glm::max(Vector2(RenderCamera->PixelWidth(), RenderCamera->PixelHeight()), Vector2(1));
-    return {glm::max(least - spare, Vector2(0)), glm::min(most + spare, Vector2(1))};
+    std::vector<Vector4> areas;
+    for (const Bounds& bounds : parts) {
+        Vector2 least(std::numeric_limits<float>::max()), most(std::numeric_limits<float>::lowest());
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 side(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+            const Vector3 seen = RenderCamera->WorldToViewportPoint(bounds.center + bounds.extents * side);
+            // Seen from within its box, or with the box reaching behind the eye, the skin may be anywhere.
+            if (!(seen.z > RenderCamera->NearClip())) return {kWholePicture};
+            least = glm::min(least, Vector2(seen));
+            most = glm::max(most, Vector2(seen));
+        }
+        areas.emplace_back(glm::max(least - spare, Vector2(0)), glm::min(most + spare, Vector2(1)));
+    }
+    Merge(areas, kMostAreas);
+    return areas;
 }
 
 void SkinSSSTaPostEffect::OnWillRender(Camera& /*camera*/) {
@@ -113,7 +181,9 @@ void SkinSSSTaPostEffect::UpdateSubsurface() {
     objDistanceCam = glm::distance(GetTransform().Position(), RenderCamera->GetTransform().Position()) /
                      RenderCamera->FarClip() * sceneDepth;
     SubsurfaceEffects->SetFloat(SceneDepthId, objDistanceCam);
-    SubsurfaceEffects->SetVector(kScatterArea, SkinArea());
+    std::vector<Vector4> areas = SkinAreas();
+    areas.resize(kMostAreas, kNoArea);
+    SubsurfaceEffects->SetVectorArray(kScatterAreas, areas);
 
     CommandList& list = *SubsurfaceBuffer;
     list.Clear();
@@ -126,10 +196,10 @@ void SkinSSSTaPostEffect::UpdateSubsurface() {
     list.GetTemporary(SceneColorID_SP, description);
     list.SetGlobalTexture(ShaderIDs::MainTex, TargetId::CameraTarget());
     list.SetTarget(SceneColorID, TargetId::CameraTarget());
-    list.DrawMesh(GraphicsUtility::FullScreenQuad(), Matrix4(1), SubsurfaceEffects, 0, 0);
+    list.DrawMesh(AreaQuads(), Matrix4(1), SubsurfaceEffects, 0, 0);
     list.SetGlobalTexture(ShaderIDs::MainTex, SceneColorID);
     list.SetTarget(SceneColorID_SP, TargetId::CameraTarget());
-    list.DrawMesh(GraphicsUtility::FullScreenQuad(), Matrix4(1), SubsurfaceEffects, 0, 1);
+    list.DrawMesh(AreaQuads(), Matrix4(1), SubsurfaceEffects, 0, 1);
     if (skinSP2_Mat && sourceRenderer) {
         list.SetGlobalTexture(kGrapMainTex, SceneColorID_SP);
         list.SetTarget(TargetId::CameraTarget());

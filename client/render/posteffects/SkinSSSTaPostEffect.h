@@ -25,6 +25,8 @@ namespace GameFramework {
 class SkinSSSTaPostEffect : public Engine::ScriptComponent, public Engine::VisibilityHooks {
 public:
     static constexpr int kKernelSamples = 25;
+    /// The most separate parts of the picture that the passes blur; a skin of more parts is blurred in fewer, larger.
+    static constexpr int kMostAreas = 4;
 
     void Reflect(Engine::Fields& fields) override;
     void OnUpdate() override;
@@ -47,9 +49,10 @@ public:
 
 private:
     void UpdateSubsurface();
-    /// The part of the camera's picture that the skin covers, in viewport coordinates (least x and y, greatest x and
-    /// y): the scattering passes blur only there, as nothing else reads their picture.
-    Engine::Vector4 SkinArea() const;
+    /// The parts of the camera's picture that the skin covers, in viewport coordinates (least x and y, greatest x and
+    /// y), one for each part of a skinned mesh (a face and two hands) and at most `kMostAreas`: the scattering passes
+    /// blur only there, as nothing else reads their picture.
+    std::vector<Engine::Vector4> SkinAreas() const;
 
     std::shared_ptr<Engine::CommandList> SubsurfaceBuffer;
     std::shared_ptr<Engine::Material> _sourceSkinMat;

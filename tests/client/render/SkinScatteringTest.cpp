@@ -7,7 +7,12 @@
 #include "client/render/posteffects/SkinSSSTaPostEffect.h"
 #include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshData.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/SkinnedRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/system/Device.h"
 #include "engine/system/Image.h"
 #include "tests/support/common/LogCapture.h"
@@ -94,6 +99,19 @@ protected:
     }
     ~SkinScatteringTest() override { DeviceQuality::Instance().ChangeQuality(QualityEnum::Low); }
 
+    /// The blurred picture of a frame, drawn over pool textures that were red before: red where the passes drew
+    /// nothing.
+    Image WorkingPicture() {
+        const std::array leftovers{RenderTexture::GetTemporary({128, 128}), RenderTexture::GetTemporary({128, 128})};
+        for (const auto& leftover : leftovers) {
+            Graphics::Clear(leftover, Testing::kRed);
+            RenderTexture::ReleaseTemporary(leftover);
+        }
+        Frame();
+        const auto working = std::dynamic_pointer_cast<RenderTexture>(Shader::Globals().GetTexture("_SceneColor_SP"));
+        return working ? working->ReadPixels() : Image{};
+    }
+
     /// The largest step in red between neighbouring pixels across a row of the quad centred at `x`.
     float Contrast(float x) const {
         float most = 0;
@@ -131,15 +149,7 @@ TEST_F(SkinScatteringTest, SoftensTheSkinAndNothingElse) {
 TEST_F(SkinScatteringTest, ThePassesDrawOnlyWhereTheSkinStands) {
     scattering->CreateCommandBuffers(camera);
     ASSERT_TRUE(scattering->Running());
-    const std::array leftovers{RenderTexture::GetTemporary({128, 128}), RenderTexture::GetTemporary({128, 128})};
-    for (const auto& leftover : leftovers) {
-        Graphics::Clear(leftover, Testing::kRed);
-        RenderTexture::ReleaseTemporary(leftover);
-    }
-    Frame();
-    const auto working = std::dynamic_pointer_cast<RenderTexture>(Shader::Globals().GetTexture("_SceneColor_SP"));
-    ASSERT_TRUE(working);
-    const Image blurred = working->ReadPixels();
+    const Image blurred = WorkingPicture();
     ASSERT_EQ(blurred.width, 128);
     // The face stands on the left half of the picture, the neighbour on the right.
     int faceDrawn = 0, neighbourDrawn = 0;
@@ -152,6 +162,59 @@ TEST_F(SkinScatteringTest, ThePassesDrawOnlyWhereTheSkinStands) {
     }
     EXPECT_GT(faceDrawn, 40 * 40);
     EXPECT_EQ(neighbourDrawn, 0);
+}
+
+// Only the skin, the first sub-mesh, is drawn again from the blurred picture, and a skinned body of separate parts (a
+// face and two hands) is blurred part by part: one box round the whole figure took in the armour between, two thirds
+// of the lord's frame at High with no GPU. The skin's two parts here stand in opposite corners, each moved by a bone
+// of its own, with the armour, the second sub-mesh, between them; the picture's middle is left alone.
+TEST_F(SkinScatteringTest, ThePassesBlurEachPartOfTheSkinAlone) {
+    const auto body = SceneObject::Create("Body");
+    MeshData data;
+    const std::array parts{Vector3(-0.7f, 0.7f, 0), Vector3(0.7f, -0.7f, 0), Vector3(0)};
+    for (uint16_t bone = 0; bone < parts.size(); ++bone) {
+        const MeshData& quad = Mesh::Quad()->Data();
+        const auto first = static_cast<uint32_t>(data.positions.size());
+        for (size_t vertex = 0; vertex < quad.positions.size(); ++vertex) {
+            data.positions.push_back(quad.positions[vertex] * 0.4f + parts[bone]);
+            data.normals.push_back(quad.normals[vertex]);
+            data.uvs[0].push_back(quad.uvs[0][vertex]);
+            data.skin.push_back({{bone, 0, 0, 0}, {1, 0, 0, 0}});
+        }
+        for (const uint32_t index : quad.indices) data.indices.push_back(first + index);
+        data.bindPoses.push_back(glm::translate(Matrix4(1), -parts[bone]));
+    }
+    const auto quad = static_cast<uint32_t>(data.indices.size() / parts.size());
+    data.subMeshes = {{0, 2 * quad}, {2 * quad, quad}};
+    std::vector<Handle<Transform>> bones;
+    for (const Vector3& part : parts) {
+        const auto bone = SceneObject::Create("Bone", body->GetTransform());
+        bone->GetTransform().SetLocalPosition(part);
+        bones.push_back(bone->GetTransform());
+    }
+    const auto renderer = body->AddComponent<SkinnedRenderer>();
+    renderer->SetSharedMesh(Mesh::Create(std::move(data)));
+    renderer->SetBones(bones);
+    renderer->SetSharedMaterials({face->SharedMaterial(), Paint(Testing::kWhite, "Engine/Lit")});
+    const auto skin = body->AddComponent<SkinSSSTaPostEffect>();
+    skin->CreateCommandBuffers(camera);
+    ASSERT_TRUE(skin->Running());
+    const Image blurred = WorkingPicture();
+    ASSERT_EQ(blurred.width, 128);
+    // Pixels drawn in the top left, the bottom right and the middle of the picture.
+    std::array<int, 3> drawn{};
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const uint8_t* pixel = &blurred.pixels[(static_cast<size_t>(y) * 128 + x) * 4];
+            const bool red = pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 0;
+            if (x < 40 && y > 88) drawn[0] += !red;
+            if (x > 88 && y < 40) drawn[1] += !red;
+            if (std::abs(x - 64) < 20 && std::abs(y - 64) < 20) drawn[2] += !red;
+        }
+    }
+    EXPECT_GT(drawn[0], 20 * 20);
+    EXPECT_GT(drawn[1], 20 * 20);
+    EXPECT_EQ(drawn[2], 0);
 }
 
 // The kernel weighs the channels of its two colours against one another, whatever their brightness.
