@@ -364,9 +364,9 @@ void CameraRender::DrawOpaque() {
         m_items.Opaque(), m_uniforms.viewProjection, m_context, *m_picture,
         [&] { DrawList::Draw(m_items.Opaque(), context); }, [&] { Clear(m_camera.BackgroundColor(), true); });
     if (Graphics::KeepsStillPictures() &&
-        StillPicture::Of(m_camera).DrawOpaque(m_items.Opaque(), context, m_uniforms, *m_picture,
-                                              m_camera.BackgroundColor(),
-                                              [&](DrawList::Run run) { DrawList::Draw(run, context); }))
+        StillPicture::Of(m_camera).DrawOpaque(
+            m_items.Opaque(), context, m_uniforms, *m_picture, m_camera.BackgroundColor(),
+            [](DrawList::Run run, const DrawContext& with) { DrawList::Draw(run, with); }))
         return;
     DrawOpaqueItems(context);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/graphics/GpuName.h"
+#include "engine/graphics/internal/DrawList.h"
 #include "engine/graphics/internal/Gpu.h"
 
 namespace Engine {
@@ -14,8 +15,6 @@ class Camera;
 
 namespace Engine::Gpu {
 
-struct DrawContext;
-struct DrawItem;
 struct FrameUniforms;
 
 /// The colour and depth that a camera's still opaque draws left in its picture, kept while the camera and they stand
@@ -32,7 +31,9 @@ struct FrameUniforms;
 /// target and size, the clear colour) have stood still for a frame, by drawing them into textures of the target's size,
 /// which keep their top row first where the target does, so that they cover the same pixels, and depth in 32-bit
 /// floats, so that the copy, one draw that writes each pixel's colour and depth as stored, leaves the target's depth as
-/// their own draws would. Any change to any of them draws them all again that frame.
+/// their own draws would. They are taken with all their triangles, not only those that the camera saw: a moving draw
+/// may hide some of them while it stays in one place, and the picture is copied on once it leaves. Any change to any of
+/// them draws them all again that frame.
 ///
 /// Kept for each camera, while `Graphics::KeepsStillPictures` says so: a colour and a depth texture of its target's
 /// size (8 bytes a pixel). Only for cameras that clear colour and draw into one sample a pixel of 8-bit linear colour.
@@ -53,19 +54,23 @@ public:
 
     /// Draws the camera's opaque items, `opaque`, into `picture`, which is bound and cleared to `background` with its
     /// depth, through `draw`: from the kept picture where it holds them, taking it where they have stood still for a
-    /// frame. False, with nothing drawn, where the camera is to draw them as usual.
+    /// frame; `draw` takes the items and the context to draw them in. False, with nothing drawn, where the camera is to
+    /// draw them as usual.
     template <class Draw>
     bool DrawOpaque(Run opaque, const DrawContext& context, const FrameUniforms& uniforms, const Target& picture,
                     const Color& background, Draw draw) {
         if (!Sort(opaque, context, uniforms, picture, background)) return false;
         if (!m_isCopied) {
             BindKept(picture, background);
-            draw(Run(m_still));
+            // Whole: what the moving draws hid of them while they stood still shows once they move away.
+            DrawContext whole = context;
+            whole.seen = nullptr;
+            draw(Run(m_still), whole);
             BindTarget(picture);
             m_isKept = true;
         }
         Copy(picture);
-        draw(Run(m_moving));
+        draw(Run(m_moving), context);
         return true;
     }
 

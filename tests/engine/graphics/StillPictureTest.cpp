@@ -164,6 +164,40 @@ TEST_F(StillPictureTest, WhatReadsTheClockOrAPictureDrawnIntoIsDrawnEveryFrame) 
     Time::Reset();
 }
 
+// A solid draw that is drawn anew every frame but stays in its place hides what lies behind it from the triangles
+// that a still camera sends; once it moves away, what it hid must show.
+TEST_F(StillPictureTest, WhatADrawnAnewDrawHidBehindItShowsOnceItMoves) {
+    const auto drawn = RenderTexture::Create({.width = 8, .height = 8, .depthBits = 24});
+    const std::pair<const char*, std::function<void()>> squares[] = {
+        {"it reads the clock in its colour",
+         [&] { cover->SetSharedMaterial(MaterialOf(MeshPass("vec4(0.0, 0.5 + 0.0 * u_Time.x, 0.0, 1.0)"))); }},
+        {"it reads a picture drawn into",
+         [&] {
+             cover->SetSharedMaterial(Paint(kGreen));
+             cover->SharedMaterial()->SetMainTexture(drawn);
+         }},
+    };
+    for (const auto& [what, paint] : squares) {
+        SCOPED_TRACE(what);
+        paint();
+        // Wholly behind the square, in front of the ground.
+        const auto hidden = AddQuad(Paint(kBlack), {0, 0, 0}, 0.4f);
+        ASSERT_TRUE(Kept());
+        Frame();
+        ASSERT_TRUE(Looks(At(0, 0), At(0.1f, 0.1f)));
+        cover->GetTransform().SetPosition({0, -3, -1});
+        Frame();
+        // The others still stand still, and are copied.
+        EXPECT_EQ(Graphics::LastFrame().keptPictures, 1);
+        EXPECT_TRUE(Looks(At(0, 0), kBlack));
+        const Image shown = picture;
+        EXPECT_EQ(shown.pixels, Drawn().pixels);
+        hidden->Owner().SetActive(false);
+        cover->GetTransform().SetPosition({0, 0, -1});
+        Frame();
+    }
+}
+
 TEST_F(StillPictureTest, ACameraThatDrawsIntoATextureKeepsItsPictureToo) {
     const auto target = RenderTexture::Create({.width = 96, .height = 96, .depthBits = 24});
     camera->SetTargetTexture(target);
