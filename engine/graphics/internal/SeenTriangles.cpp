@@ -30,8 +30,6 @@ const PropertyId kSeenVertices = "u_SeenVertices";
 constexpr uint32_t kIdLimit = 1u << 24;
 /// The most that a band of the id picture read back at once holds.
 constexpr int kReadBytes = 256 * 1024;
-/// Frames after its last render for which a camera's record is kept.
-constexpr uint64_t kKeptFrames = 120;
 
 /// Fewer triangles than this that a draw may leave out are not worth its own index list.
 constexpr size_t kFewestLeftOut = 32;
@@ -61,11 +59,6 @@ long g_lastPlainPixels = 0;
 SeenTriangles* g_taking = nullptr;
 bool g_isEnabled = true;
 bool g_leavesPiecesOut = true;
-
-std::unordered_map<const Camera*, std::unique_ptr<SeenTriangles>>& Records() {
-    static std::unordered_map<const Camera*, std::unique_ptr<SeenTriangles>> records;
-    return records;
-}
 
 bool Contains(const std::vector<uint64_t>& sorted, uint64_t key) {
     return std::ranges::binary_search(sorted, key);
@@ -117,21 +110,6 @@ uint32_t InstancesOf(const DrawCall& call) {
 
 }  // namespace
 
-SeenTriangles& SeenTriangles::Of(const Camera& camera) {
-    std::unique_ptr<SeenTriangles>& record = Records()[&camera];
-    if (!record) record = std::make_unique<SeenTriangles>();
-    return *record;
-}
-
-void SeenTriangles::Age() {
-    const uint64_t frame = FrameNumber();
-    std::erase_if(Records(), [&](const auto& entry) { return entry.second->m_lastDrawn + kKeptFrames < frame; });
-}
-
-void SeenTriangles::ForgetCamera(const Camera& camera) {
-    Records().erase(&camera);
-}
-
 int SeenTriangles::PixelsPerPixel() {
     return g_pixelsPerPixel;
 }
@@ -153,7 +131,7 @@ long SeenTriangles::LastPlainPixels() {
 }
 
 size_t SeenTriangles::KeptCameras() {
-    return Records().size();
+    return All().size();
 }
 
 uint64_t SeenTriangles::KeyOf(const DrawItem* item) const {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/graphics/internal/CameraRecords.h"
 #include "engine/graphics/internal/Draw.h"
 
 namespace Engine {
@@ -50,17 +51,11 @@ class ShaderPass;
 ///
 /// Kept for each camera while it draws, as numbers and index lists only; the picture read back is freed at once.
 /// The frame's statistics leave the id picture out. Main thread.
-class SeenTriangles {
+class SeenTriangles : public CameraRecords<SeenTriangles> {
 public:
     /// How a batch of items reaches the driver.
     enum class Batch : uint8_t { Alone, Gathered, Instances, Merged };
 
-    /// The record of a camera, made on first use.
-    static SeenTriangles& Of(const Camera& camera);
-    /// Forgets the cameras that have not drawn for a while. Once a frame.
-    static void Age();
-    /// Lets a camera's record go, with the copies of meshes that its cut batches draw: the camera is going.
-    static void ForgetCamera(const Camera& camera);
     /// True while an id picture is drawn: then a draw uses its passes' id programs.
     static bool IsTakingPicture();
     /// While an id picture is drawn: its pixels across each of the real picture's.
@@ -171,7 +166,6 @@ private:
     uint64_t GlobalsHash() const;
 
     uint64_t m_viewKey = 0;
-    uint64_t m_lastDrawn = 0;
     using KeyedItem = std::pair<const DrawItem*, uint64_t>;
     std::vector<KeyedItem> m_keys;         ///< Of this render's opaque items, by address.
     std::vector<KeyedItem> m_order;        ///< The same in the order drawn, while they are compared.

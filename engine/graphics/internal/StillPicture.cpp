@@ -20,14 +20,6 @@ namespace Engine::Gpu {
 
 namespace {
 
-/// Frames after its last render for which a camera's record is kept.
-constexpr uint64_t kKeptFrames = 120;
-
-std::unordered_map<const Camera*, std::unique_ptr<StillPicture>>& Records() {
-    static std::unordered_map<const Camera*, std::unique_ptr<StillPicture>> records;
-    return records;
-}
-
 /// Of what the item draws with, but the values and textures that its programs read; 0 where it reads a picture that is
 /// drawn into.
 uint64_t ItemKey(const DrawItem& item) {
@@ -79,28 +71,13 @@ bool IsKeepable(const Target& picture) {
 
 }  // namespace
 
-StillPicture& StillPicture::Of(const Camera& camera) {
-    std::unique_ptr<StillPicture>& record = Records()[&camera];
-    if (!record) record = std::make_unique<StillPicture>();
-    return *record;
-}
-
-void StillPicture::Age() {
-    const uint64_t frame = FrameNumber();
-    std::erase_if(Records(), [&](const auto& entry) { return entry.second->m_lastDrawn + kKeptFrames < frame; });
-}
-
-void StillPicture::ForgetCamera(const Camera& camera) {
-    Records().erase(&camera);
-}
-
 void StillPicture::ForgetAll() {
-    Records().clear();
+    All().clear();
 }
 
 size_t StillPicture::KeptBytes() {
     size_t bytes = 0;
-    for (const auto& [camera, record] : Records()) {
+    for (const auto& [camera, record] : All()) {
         if (record->m_color) bytes += size_t{8} * static_cast<size_t>(record->m_width) * record->m_height;
     }
     return bytes;

@@ -6,6 +6,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/graphics/GpuName.h"
+#include "engine/graphics/internal/CameraRecords.h"
 #include "engine/graphics/internal/DrawList.h"
 #include "engine/graphics/internal/Gpu.h"
 
@@ -38,15 +39,10 @@ struct FrameUniforms;
 /// Kept for each camera, while `Graphics::KeepsStillPictures` says so: a colour and a depth texture of its target's
 /// size (8 bytes a pixel). Only for cameras that clear colour and draw into one sample a pixel of 8-bit linear colour.
 /// Main thread.
-class StillPicture {
+class StillPicture : public CameraRecords<StillPicture> {
 public:
     using Run = std::span<const DrawItem* const>;
 
-    /// The record of a camera, made on first use.
-    static StillPicture& Of(const Camera& camera);
-    /// Forgets the cameras that have not drawn for a while. Once a frame.
-    static void Age();
-    static void ForgetCamera(const Camera& camera);
     /// Lets every kept picture go: when the cameras stop keeping them.
     static void ForgetAll();
     /// The bytes that the kept pictures hold on the GPU.
@@ -95,7 +91,6 @@ private:
     uint64_t m_keptKey = 0;  ///< Of those that the kept picture holds.
     bool m_isKept = false;
     bool m_isCopied = false;
-    uint64_t m_lastDrawn = 0;
     std::vector<uint64_t> m_keys;  ///< Of this frame's opaque items in their order; 0 where one cannot stand still.
     std::vector<uint64_t> m_sortedKeys;  ///< The same, sorted.
     std::vector<uint64_t> m_lastItems;   ///< The last frame's, sorted.
