@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -630,12 +631,20 @@ TEST(Shows, ALordClosedWhileItLoadsLeavesNothingStanding) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+/// The camera of the draw's set, which stands among the set's parts; throws where the draw shows none.
+const Engine::Camera& TheDrawsCamera() {
+    const auto set = Engine::Scene::Find("zebgl_lucky_scene");
+    if (!set) throw std::runtime_error("the draw shows no set");
+    const Engine::Handle<Engine::Transform> eye = set->GetTransform().Find("Camera");
+    const Engine::Handle<Engine::Camera> camera = eye ? eye->GetComponent<Engine::Camera>() : nullptr;
+    if (!camera) throw std::runtime_error("the draw's set has no camera");
+    return *camera;
+}
+
 /// Each prize of the draw on show is named just under it, or where its row is crowded just over it, and no two names
 /// cover each other.
 void ExpectEachPrizeNamedJustUnderIt() {
-    const auto set = Engine::Scene::Find("zebgl_lucky_scene");
-    ASSERT_TRUE(set);
-    const Engine::Camera& camera = *set->GetTransform().Find("Camera")->GetComponent<Engine::Camera>();
+    const Engine::Camera& camera = TheDrawsCamera();
     const auto names = Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("prize names");
     ASSERT_TRUE(names);
     ASSERT_EQ(names->ChildCount(), 10);
@@ -643,7 +652,7 @@ void ExpectEachPrizeNamedJustUnderIt() {
         const auto name = std::dynamic_pointer_cast<Engine::Gui::Component>(names->GetChildAt(n));
         ASSERT_TRUE(name && name->IsShown()) << "prize " << n << " has no name";
         const Engine::Vector3 prize =
-            camera.WorldToScreenPoint(set->GetTransform().Find(fmt::format("Won/prize{}", n))->Position());
+            camera.WorldToScreenPoint(camera.GetTransform().Parent()->Find(fmt::format("Won/prize{}", n))->Position());
         const Engine::Vector2 at = name->LocalToGlobal({0, 0});
         const float bottom = name->GetChildAt(0)->LocalToGlobal(name->GetChildAt(0)->Size()).y;
         const float middle = static_cast<float>(Engine::Screen::Height()) - prize.y;
@@ -752,12 +761,11 @@ TEST(Shows, TheDrawBurstsTheChestOpenAndATapSkipsToTheTenPrizes) {
     // The key light comes from above; a gem's lower half, which faces the camera, is lit too, and nothing is washed
     // out.
     const Engine::Image image = Engine::Screen::ReadPixels();
-    const auto set = Engine::Scene::Find("zebgl_lucky_scene");
-    ASSERT_TRUE(set);
-    const Engine::Camera& camera = *set->GetTransform().Find("Camera")->GetComponent<Engine::Camera>();
+    const Engine::Camera& camera = TheDrawsCamera();
     int gems = 0;
     for (int gem = 0; gem < 10; ++gem) {
-        const Engine::Handle<Engine::Transform> place = set->GetTransform().Find(fmt::format("Won/prize{}", gem));
+        const Engine::Handle<Engine::Transform> place =
+            camera.GetTransform().Parent()->Find(fmt::format("Won/prize{}", gem));
         const bool isGem = std::ranges::any_of(std::array{"sapphire", "emerald", "amethyst"}, [&](const char* kind) {
             const Engine::Handle<Engine::Transform> look = place->Find(kind);
             return look && look->Owner().ActiveSelf();
@@ -809,13 +817,23 @@ float FootRow(const Engine::Camera& camera, Engine::Renderer& renderer) {
     return static_cast<float>(Engine::Screen::Height()) - camera.WorldToScreenPoint(foot).y;
 }
 
-// The bottom bar's buttons stand over the foot of the picture. The opened chest with its plate, and the plates of the
-// hero's stage and the unlock, stand wholly above the bar and within the picture, on a wide screen as on a tall one.
-TEST(Shows, TheChestAndThePlatesStandClearOfTheBottomBar) {
-    for (const auto [width, height] : std::array<std::pair<int, int>, 2>{{{320, 180}, {180, 320}}}) {
+/// Runs `look` on the sample logged in afresh at each screen size, `look` (game, width, height), and asks that nothing
+/// went wrong in any.
+template <class Look>
+void OnEachScreen(std::initializer_list<std::pair<int, int>> sizes, Look look) {
+    for (const auto [width, height] : sizes) {
         SCOPED_TRACE(fmt::format("{}x{}", width, height));
         Driver::Game game(SampleGame(width, height));
         game.LogIn();
+        look(game, width, height);
+        EXPECT_EQ(game.TakeProblems(), "");
+    }
+}
+
+// The bottom bar's buttons stand over the foot of the picture. The opened chest with its plate, and the plates of the
+// hero's stage and the unlock, stand wholly above the bar and within the picture, on a wide screen as on a tall one.
+TEST(Shows, TheChestAndThePlatesStandClearOfTheBottomBar) {
+    OnEachScreen({{320, 180}, {180, 320}}, [](Driver::Game& game, int, int) {
         const auto bar =
             Engine::Gui::Root::Instance().GetChild<Engine::Gui::Component>("Hud")->GetChild<Engine::Gui::Component>(
                 "places");
@@ -833,30 +851,22 @@ TEST(Shows, TheChestAndThePlatesStandClearOfTheBottomBar) {
         };
         game.Visit("draw");
         game.RunScript("Draw.Tap() Driver.Frames(15) Draw.Tap() Driver.Frames(5) assert(Draw.due)");
-        const auto set = Engine::Scene::Find("zebgl_lucky_scene");
-        ASSERT_TRUE(set);
-        expectClear("the chest", *set->GetTransform().Find("Camera")->GetComponent<Engine::Camera>(), "Chest/Body");
+        expectClear("the chest", TheDrawsCamera(), "Chest/Body");
         game.Visit("hero");
         expectClear("the hero's stage", *Engine::Camera::Main(), "Floor");
         game.Visit("unlock");
         game.RunScript("Driver.Frames(30)");
         expectClear("the unlock's stage", *Engine::Camera::Main(), "Floor");
-        EXPECT_EQ(game.TakeProblems(), "");
-    }
+    });
 }
 
 // Each shot of the draw, as the chest shudders, bursts open and the prizes fly, sees the whole chest with its open lid
 // and the light that spills out: the close one cut off the lid, which on a tall screen ran into the band's edge.
 TEST(Shows, EveryShotOfTheDrawSeesTheWholeChest) {
-    for (const auto [width, height] : std::array<std::pair<int, int>, 2>{{{320, 180}, {180, 320}}}) {
-        SCOPED_TRACE(fmt::format("{}x{}", width, height));
-        Driver::Game game(SampleGame(width, height));
-        game.LogIn();
+    OnEachScreen({{320, 180}, {180, 320}}, [](Driver::Game& game, int, int) {
         game.Visit("draw");
-        const auto set = Engine::Scene::Find("zebgl_lucky_scene");
-        ASSERT_TRUE(set);
-        const Engine::Camera& camera = *set->GetTransform().Find("Camera")->GetComponent<Engine::Camera>();
-        const Engine::Handle<Engine::Transform> chest = set->GetTransform().Find("Chest");
+        const Engine::Camera& camera = TheDrawsCamera();
+        const Engine::Handle<Engine::Transform> chest = camera.GetTransform().Parent()->Find("Chest");
         ASSERT_TRUE(chest);
         const auto due = [] {
             const Engine::Script::LuaValues answer = LuaManager::Instance()->DoString("return Draw.due or nil");
@@ -885,8 +895,7 @@ TEST(Shows, EveryShotOfTheDrawSeesTheWholeChest) {
             }
         }
         EXPECT_EQ(worst, 0);
-        EXPECT_EQ(game.TakeProblems(), "");
-    }
+    });
 }
 
 /// How far down from the top a column of the screen shows the colour that a camera clears to, as a share of the
@@ -939,10 +948,7 @@ const Engine::Camera& TopMainCamera() {
 // it, with its camera's backdrop down both sides: beside the hall's back wall, and under the horizon round the
 // corners of the ground.
 TEST(Shows, OnAWidePhoneEachSetReachesPastBothSidesOfThePicture) {
-    for (const auto [width, height] : std::array<std::pair<int, int>, 2>{{{440, 198}, {462, 198}}}) {
-        SCOPED_TRACE(fmt::format("{}x{}", width, height));
-        Driver::Game game(SampleGame(width, height));
-        game.LogIn();
+    OnEachScreen({{440, 198}, {462, 198}}, [](Driver::Game& game, int width, int height) {
         game.Visit("unlock");
         game.RunScript("Driver.Frames(120)");
         ExpectTheSetPastBothSides(game, "the unlock's hall", TopMainCamera());
@@ -957,8 +963,7 @@ TEST(Shows, OnAWidePhoneEachSetReachesPastBothSidesOfThePicture) {
         ASSERT_TRUE(battle->BattleCamera());
         ExpectTheSetPastBothSides(game, "the battle's banks from afar", *battle->BattleCamera());
         SavePicture(game, fmt::format("battle-{}x{}", width, height));
-        EXPECT_EQ(game.TakeProblems(), "");
-    }
+    });
 }
 
 // On a tall screen the draw fills a band across its middle, and its names stand under the prizes there.
@@ -1112,10 +1117,8 @@ TEST(Shows, TheDrawsCloseShotSeesTheSideOfTheChestLit) {
     game.Visit("draw");
     // The close shot has blended in by 1.5 s after the tap, and the lid opens at 2 s.
     game.RunScript("Draw.Tap() Driver.Frames(54)");
-    const auto set = Engine::Scene::Find("zebgl_lucky_scene");
-    ASSERT_TRUE(set);
-    const Engine::Camera& camera = *set->GetTransform().Find("Camera")->GetComponent<Engine::Camera>();
-    const Engine::Handle<Engine::Transform> body = set->GetTransform().Find("Chest/Body");
+    const Engine::Camera& camera = TheDrawsCamera();
+    const Engine::Handle<Engine::Transform> body = camera.GetTransform().Parent()->Find("Chest/Body");
     ASSERT_TRUE(body);
     // The middle of each side below the band, in the chest's own space; the camera sees the nearer one.
     const Engine::Vector3 eye = camera.GetTransform().Position();

@@ -820,9 +820,7 @@ TEST_F(AudioTest, ALanguageChangeLeavesWhatHoldsNoVoiceAsItIs) {
 
 // A package let go of is forgotten: reloading everything leaves it unread, and its banks can no longer be loaded.
 TEST_F(AudioTest, APackageLetGoOfIsNotReadAgainByAReload) {
-    Ship("Extra.pck", Engine::SoundPackage::Write({{"Extra.bnk", BankWith("Extra_Hum")}}));
-    Initialize();
-    PackageManager::LoadPackage("Extra");
+    StartWithPackage("Extra", Engine::SoundPackage::Write({{"Extra.bnk", BankWith("Extra_Hum")}}));
     PackageManager::UnloadPackage("Extra");
     PackageManager::ReloadPackage("Extra");
     PackageManager::ReloadAllPackages();
@@ -833,9 +831,7 @@ TEST_F(AudioTest, APackageLetGoOfIsNotReadAgainByAReload) {
 // A reload whose unload fails finds nothing of the package left in the engine, which refuses only an unload of what it
 // no longer holds: it reads the package again, and the one copy that the engine then holds is the one let go of next.
 TEST_F(AudioTest, AReloadOfAPackageThatTheEngineNoLongerHoldsReadsItOnceAgain) {
-    Ship("Extra.pck", Engine::SoundPackage::Write({{"Extra.bnk", BankWith("Extra_Hum")}}));
-    Initialize();
-    PackageManager::LoadPackage("Extra");
+    StartWithPackage("Extra", Engine::SoundPackage::Write({{"Extra.bnk", BankWith("Extra_Hum")}}));
     ASSERT_EQ(Sound().UnloadAllPackages(), Engine::SoundResult::Success);
     PackageManager::ReloadPackage("Extra");
     AudioManager::LoadBank("Extra");

@@ -1,6 +1,7 @@
 #include "tests/client/audio/AudioTest.h"
 
 #include "client/audio/AudioInitSettings.h"
+#include "client/audio/PackageManager.h"
 #include "engine/base/File.h"
 #include "engine/system/Settings.h"
 
@@ -59,6 +60,12 @@ void AudioTest::Initialize(int alternativeListeners) {
 
 void AudioTest::Ship(const std::string& fileName, const Engine::Bytes& file) const {
     Engine::File::Write(m_client.Package() / "assets/Patches" / fileName, file);
+}
+
+void AudioTest::StartWithPackage(const std::string& name, const Engine::Bytes& package) {
+    Ship(name + ".pck", package);
+    Initialize();
+    PackageManager::LoadPackage(name);
 }
 
 Testing::Recording AudioTest::Listen(double seconds) {

@@ -24,6 +24,8 @@ protected:
 
     void Initialize(int alternativeListeners = 0);
     void Ship(const std::string& fileName, const Engine::Bytes& file) const;
+    /// Ships the package `name` (a file "`name`.pck"), starts the sound and loads the package.
+    void StartWithPackage(const std::string& name, const Engine::Bytes& package);
     Testing::Recording Listen(double seconds);
     /// What is heard once a change has had a moment to take hold.
     Testing::Recording Settled();

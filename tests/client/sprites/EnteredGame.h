@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "client/sprites/crowd/AnimSpriteCreator.h"
 #include "client/sprites/crowd/SpriteHelpers.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "engine/scene/SceneObject.h"
@@ -38,5 +40,20 @@ protected:
 
     Engine::Handle<GameFramework::SpriteParticleSystemManager> manager;
 };
+
+/// A group of the crowds (a square or a queue) with the soldiers of `like`, set up with the manager and the creator on
+/// an object of its own that is not active: as a building's group before the building is placed, or one that a
+/// script's hidden scenery holds. Its object is the group's `Owner()`.
+template <class Group>
+Engine::Handle<Group> SleepingGroupLike(const Group& like,
+                                        Engine::Handle<GameFramework::SpriteParticleSystemManager> manager,
+                                        std::shared_ptr<GameFramework::AnimSpriteCreator> creator) {
+    const auto asleep = Engine::SceneObject::Create("asleep");
+    asleep->SetActive(false);
+    const auto group = asleep->AddComponent<Group>();
+    group->List = like.List;
+    group->InitSpriteAnimation(manager, std::move(creator));
+    return group;
+}
 
 }  // namespace Testing

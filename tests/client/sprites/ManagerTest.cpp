@@ -150,6 +150,15 @@ protected:
         for (const float delay : {0.0f, 1.5f, 3.0f}) queue->List.push_back({.name = "CityRole", .position_y = delay});
         queue->InitSpriteAnimation(manager, creator);
     }
+    /// A queue with its three walkers out hands them back to the crowd when its object goes.
+    void ExpectTheWalkersBackOnceItsObjectGoes(SpriteQueueConfig& going) {
+        ASSERT_EQ(creator->ParticleCount(), 3);
+        const std::shared_ptr<AnimSprite> first = going.spriteList.front();
+        going.Owner().Destroy();
+        client.Frames(2);
+        EXPECT_EQ(creator->ParticleCount(), 0);
+        EXPECT_EQ(first->ptSystemNode, nullptr);
+    }
     /// How far along the street each walker's follow object is.
     std::vector<float> Along() const {
         std::vector<float> along;
@@ -231,29 +240,15 @@ TEST_F(QueueTest, HiddenAndShownAgainItWalksAfreshAndOnceDisposedOfShowsNobody) 
 TEST_F(QueueTest, AQueueThatGoesWithItsObjectTakesItsWalkersOutOfTheCrowd) {
     queue->ShowSprite();
     client.Frames(60);
-    ASSERT_EQ(creator->ParticleCount(), 3);
-    const std::shared_ptr<AnimSprite> first = queue->spriteList.front();
-    queue->Owner().Destroy();
-    client.Frames(2);
-    EXPECT_EQ(creator->ParticleCount(), 0);
-    EXPECT_EQ(first->ptSystemNode, nullptr);
+    ExpectTheWalkersBackOnceItsObjectGoes(*queue);
 }
 
 // A queue may be shown on an object that is not active yet, as a building's scene may be before it is placed: its
 // walkers wait out of sight. Destroyed before it was ever active, it hands them back all the same.
 TEST_F(QueueTest, AQueueShownOnAnObjectNeverActiveHandsBackItsWalkersWhenItGoes) {
-    const auto asleep = SceneObject::Create("asleep");
-    asleep->SetActive(false);
-    const auto waiting = asleep->AddComponent<SpriteQueueConfig>();
-    waiting->List = queue->List;
-    waiting->InitSpriteAnimation(manager, creator);
+    const auto waiting = Testing::SleepingGroupLike(*queue, manager, creator);
     waiting->ShowSprite();
-    ASSERT_EQ(creator->ParticleCount(), 3);
-    const std::shared_ptr<AnimSprite> first = waiting->spriteList.front();
-    asleep->Destroy();
-    client.Frames(2);
-    EXPECT_EQ(creator->ParticleCount(), 0);
-    EXPECT_EQ(first->ptSystemNode, nullptr);
+    ExpectTheWalkersBackOnceItsObjectGoes(*waiting);
 }
 
 }  // namespace

@@ -64,18 +64,14 @@ TEST_F(SquaresTest, AGroupStandsRoundItsObjectOnceHowEverOftenItIsShown) {
 // of the visit.
 TEST_F(SquaresTest, AGroupThatGoesWithItsObjectTakesItsSoldiersOutOfTheCrowd) {
     const auto creator = manager->GetSpriteCreatorByName("QuareSoliders");
-    const auto asleep = SceneObject::Create("asleep");
-    asleep->SetActive(false);
-    const auto other = asleep->AddComponent<SimpleSquareConfig>();
-    other->List = group->List;
-    other->InitSpriteAnimation(manager, creator);
+    const auto other = Testing::SleepingGroupLike(*group, manager, creator);
     group->ShowSprite();
     other->ShowSprite();
     client.Frames(2);
     ASSERT_EQ(creator->ParticleCount(), 4);
     const std::shared_ptr<AnimSprite> first = group->spriteList.front();
     zone->Destroy();
-    asleep->Destroy();
+    other->Owner().Destroy();
     client.Frames(2);
     EXPECT_EQ(creator->ParticleCount(), 0);
     EXPECT_EQ(first->ptSystemNode, nullptr);
