@@ -275,7 +275,8 @@ TEST_F(SpriteDirections, ASpriteTurnedBeforeTheWorldsSettingsCameTurnsByTheirCon
 }
 
 // The city and the map are seen from different sides: each maps a facing on the ground to the screen its own way, and
-// back. The facings are either exact or well away from any cone, so they choose alike under any setting of it.
+// back. The facings are exact, or well outside the cones of the default angles (5 and 15 degrees), which these tests
+// leave as they are: a wider cone, or none, would choose otherwise for some.
 TEST_F(SpriteDirections, EachSceneTurnsAFacingToTheDirectionSeenOnItsScreenAndBack) {
     const MainCitySpriteHelper city;
     const OuterCitySpriteHelper world;
