@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
@@ -140,6 +143,33 @@ TEST_F(EffectSwitchTest, AfterEffectSettingsFromScripts) {
     client.Lua().DoString(R"(Helper.SetAfterEffect('{"enabled": false, "gradualStart": 0.9}'))");
     EXPECT_FALSE(After().Enabled());
     EXPECT_FLOAT_EQ(After()._fGradualStart(), 0.3f) << "the gradient stays";
+}
+
+// A number that JSON carries but a float cannot would reach the grading as infinite, and the shader's products of it
+// with 0 come out as no number: one such temperature turned the whole city green. The call fails, and nothing changes.
+TEST_F(EffectSwitchTest, AfterEffectSettingsBeyondAFloatAreRefused) {
+    Quality(QualityEnum::High);
+    client.Lua().DoString(R"(Helper.SetAfterEffect('{"enabled": true, "gradualStart": 0.3, )"
+                          R"("enableWhiteBalance": true, "temperature": 0.5}'))");
+    for (const char* member : {"temperature", "tint", "colorG", "gradualExp", "gradualStart"}) {
+        for (const char* number : {"1e39", "-1e39", "1e400"}) {
+            const std::string call = fmt::format(R"(return pcall(Helper.SetAfterEffect, '{{"enabled": false, )"
+                                                 R"("enableWhiteBalance": true, "{}": {}}}'))",
+                                                 member, number);
+            const Script::LuaValues answer = client.Lua().DoString(call);
+            EXPECT_FALSE(answer[0].ToBool()) << member << " " << number;
+            EXPECT_TRUE(After().Enabled()) << member << " " << number;
+        }
+    }
+    EXPECT_FLOAT_EQ(After()._fGradualStart(), 0.3f);
+    EXPECT_FLOAT_EQ(After().Temperature(), 0.5f);
+    EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_Temperature"), 0.5f);
+    EXPECT_TRUE(std::isfinite(After()._fGradualExp()) && std::isfinite(After().Tint()));
+
+    const Script::LuaValues answer = client.Lua().DoString(
+        R"(return pcall(Helper.SetAfterEffect, '{"enabled": true, "gradualExp": 3.4e38, "tint": 1e-50}'))");
+    EXPECT_TRUE(answer[0].ToBool()) << "within a float, or too small to be told from 0";
+    EXPECT_FLOAT_EQ(After()._fGradualExp(), 3.4e38f);
 }
 
 // A dialog that holds the effects off may let the player choose another quality: the city switches the effects for it
