@@ -10,6 +10,7 @@
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperBattleScene.h"
+#include "client/framework/tools/UnionTool.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/EffectSwitch.h"
 #include "client/resources/manager/ResourceItem.h"
@@ -816,6 +817,77 @@ TEST_F(BattleGroundTest, ABattleShownAgainAfterAnotherSceneLayOverItIsLitAsItWas
     EXPECT_TRUE(shown.fog);
     EXPECT_EQ(shown.ambient, built.ambient);
     EXPECT_EQ(shown.lightmaps, built.lightmaps);
+    battle->LeaveScene({}, /*hide=*/false);
+}
+
+// The scene laid over the battle lights itself with a fog of its own (the city's reaches from 170 to 1000): the battle
+// shown again has the fog of its layout back, its colour, kind and distances as well as its switch.
+TEST_F(BattleGroundTest, ABattleShownAgainAfterAFoggedSceneLayOverItHasTheFogOfItsLayout) {
+    battle->EnterScene({}, LoadSceneMode::Single);
+    ASSERT_TRUE(Import("Dusk"));
+    const Engine::Lighting built = Engine::Lighting::Current();
+    ASSERT_TRUE(built.fog);
+    battle->LeaveScene({}, /*hide=*/true);
+    client.Frames(1);
+    ASSERT_TRUE(battle->leavedScene());
+
+    const auto city = SceneManager::Instance()->RegistScene<SceneBase>(SceneType::MainCity);
+    city->EnterScene({}, LoadSceneMode::Additive);
+    auto record = std::make_shared<Data::scene_lighting>();
+    record->fog = true;
+    record->fogMode = 1;
+    record->fogColorR = record->fogColorG = record->fogColorB = Data::ToLightingCode(0.875f);
+    record->fogDensity = Data::ToLightingCode(0.5f);
+    record->fogStartDistance = Data::ToLightingCode(170);
+    record->fogEndDistance = Data::ToLightingCode(1000);
+    city->SetLightingData(record);
+    ASSERT_EQ(Engine::Lighting::Current().fogEnd, 1000);
+    city->LeaveScene({}, /*hide=*/false);
+    client.Frames(1);
+
+    battle->EnterScene({}, LoadSceneMode::Additive);
+    const Engine::Lighting& shown = Engine::Lighting::Current();
+    EXPECT_TRUE(shown.fog);
+    EXPECT_EQ(shown.fogMode, built.fogMode);
+    EXPECT_EQ(shown.fogColor, built.fogColor);
+    EXPECT_EQ(shown.fogDensity, built.fogDensity);
+    EXPECT_EQ(shown.fogStart, built.fogStart);
+    EXPECT_EQ(shown.fogEnd, built.fogEnd);
+    battle->LeaveScene({}, /*hide=*/false);
+}
+
+// The scripts build a ground while another scene lies over the battle, as they may until it is left, and its lightmap
+// answers only frames later (another read is loading its bundle): the scene above keeps its own light throughout, and
+// the battle shown again is lit as the new ground lights it, the late lightmap too.
+TEST_F(BattleGroundTest, AGroundBuiltWhileAnotherSceneLiesOverTheBattleLightsTheBattleAloneWhenShown) {
+    battle->EnterScene({}, LoadSceneMode::Single);
+    ASSERT_TRUE(Import("Skirmish"));
+    battle->LeaveScene({}, /*hide=*/true);
+    client.Frames(1);
+    ASSERT_TRUE(battle->leavedScene());
+    const auto city = SceneManager::Instance()->RegistScene<SceneBase>(SceneType::MainCity);
+    city->EnterScene({}, LoadSceneMode::Additive);
+    auto record = std::make_shared<Data::scene_lighting>();
+    record->fambientColorB = Data::ToLightingCode(0.5f);
+    city->SetLightingData(record);
+    const Engine::Lighting above = Engine::Lighting::Current();
+
+    LoadTheRocksDependency();
+    ASSERT_TRUE(Import("Quarry"));
+    client.FramesAfterLoads(30);
+    const Engine::Lighting& lit = Engine::Lighting::Current();
+    EXPECT_EQ(lit.ambient, above.ambient);
+    EXPECT_EQ(lit.lightmaps, above.lightmaps);
+    city->LeaveScene({}, /*hide=*/false);
+    client.Frames(1);
+
+    battle->EnterScene({}, LoadSceneMode::Additive);
+    const Engine::Lighting& shown = Engine::Lighting::Current();
+    EXPECT_FALSE(shown.fog) << "the new ground has none, the one before had";
+    const float none = UnionTool::UncompressUShortToFloat(0);
+    EXPECT_EQ(shown.ambient, Engine::Color(none, none, none, 0)) << "the new ground's";
+    ASSERT_EQ(shown.lightmaps.size(), 1u);
+    EXPECT_TRUE(shown.lightmaps[0]) << "the lightmap that came while the battle was hidden";
     battle->LeaveScene({}, /*hide=*/false);
 }
 

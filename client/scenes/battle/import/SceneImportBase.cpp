@@ -18,6 +18,13 @@ void SceneImportBase::AddNode(std::shared_ptr<ISceneNodeImport> node) {
     if (std::ranges::find(m_ListNode, node) == m_ListNode.end()) m_ListNode.push_back(std::move(node));
 }
 
+LightingTarget SceneImportBase::NodeLighting() {
+    return [weak = weak_from_this()]() -> Engine::Lighting& {
+        const std::shared_ptr<SceneImportBase> self = weak.lock();
+        return LightingOf(self ? self->m_lighting : LightingTarget());
+    };
+}
+
 void SceneImportBase::Import(const std::string& sceneName) {
     Import(sceneName, nullptr);
 }

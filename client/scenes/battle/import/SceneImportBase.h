@@ -38,6 +38,10 @@ public:
     const std::shared_ptr<const Data::SceneDataSettings>& Settings() const { return m_SceneDataSettings; }
     const std::vector<std::shared_ptr<ISceneNodeImport>>& Nodes() const { return m_ListNode; }
 
+    /// Where the light and lightmaps of the imports go from now on, also those that come late; empty for the engine's
+    /// own lighting.
+    void SetLightingTarget(LightingTarget target) { m_lighting = std::move(target); }
+
     // Quality hooks that battles leave as they are.
     void ResetQuality() {}
     void ChangeQuality(int /*quality*/) {}
@@ -46,6 +50,8 @@ protected:
     virtual void _InitNode() {}
     /// Adding one that is already present does nothing.
     void AddNode(std::shared_ptr<ISceneNodeImport> node);
+    /// For the node importers that light: the target set when they light, which outlives no importer.
+    LightingTarget NodeLighting();
 
 private:
     void ReadSettings(const std::string& sceneName);
@@ -55,6 +61,7 @@ private:
     std::vector<std::shared_ptr<ISceneNodeImport>> m_ListNode;
     std::shared_ptr<const Data::SceneDataSettings> m_SceneDataSettings;
     DelegateSceneImportComplete m_CompleteCallback;
+    LightingTarget m_lighting;
     /// The name asked for, which completes an import whose description was unreadable.
     std::string m_requestedName;
     /// Imports begun, so that the description of an earlier one, answering late, and the steps of one that a later
