@@ -49,6 +49,7 @@ const std::shared_ptr<BattleSceneImport>& BattleGround::SceneImport() {
         if (!self->m_hiddenLight) self->m_hiddenLight = Engine::Lighting::Current();
         return *self->m_hiddenLight;
     });
+    if (m_hidden) m_SceneImport->SetShown(false);
     return m_SceneImport;
 }
 
@@ -98,11 +99,13 @@ void BattleGround::OnHideScene() {
     // battle's to bring back when it shows again.
     if (LightingIsOwn()) m_hiddenLight = Engine::Lighting::Current();
     m_hidden = true;
+    if (m_SceneImport) m_SceneImport->SetShown(false);
     SceneBase::OnHideScene();
 }
 
 void BattleGround::OnShowScene() {
     m_hidden = false;
+    if (m_SceneImport) m_SceneImport->SetShown(true);
     // What a scene's leaving or hiding clears, and the rest of the fog, which a scene above lit by its own record set.
     if (const std::optional<Engine::Lighting> light = std::exchange(m_hiddenLight, std::nullopt)) {
         Engine::Lighting& current = Engine::Lighting::Current();

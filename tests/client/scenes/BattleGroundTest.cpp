@@ -856,6 +856,66 @@ TEST_F(BattleGroundTest, ABattleShownAgainAfterAFoggedSceneLayOverItHasTheFogOfI
     battle->LeaveScene({}, /*hide=*/false);
 }
 
+// A scene laid over the battle hides it. The ground's objects stand at the top of the tree, out of the scene's root,
+// so what the import made (its parents, cubes, objects, template copies and cameras, also those under an object that
+// the scene had) is switched off meanwhile, or the scene above would show them among its own and the ground's cameras
+// would go on filming; so is a ground built while hidden, and a template that comes late. Shown again, each is as it
+// was, and what the scene had is left alone throughout.
+TEST_F(BattleGroundTest, WhatTheGroundBuiltIsSwitchedOffWhileAnotherSceneLiesOverTheBattle) {
+    const auto childNamed = [](const Handle<SceneObject>& parent, std::string_view name) -> Handle<SceneObject> {
+        for (const auto& child : parent->GetTransform().Children()) {
+            if (child->Owner().Name() == name) return &child->Owner();
+        }
+        return nullptr;
+    };
+    battle->EnterScene({}, LoadSceneMode::Single);
+    ASSERT_TRUE(Import("Skirmish"));
+    const Handle<SceneObject> ground = Engine::Scene::Find("Ground");
+    const Handle<SceneObject> reused = &ground->GetTransform().Child(1)->Owner();
+    const std::vector<Handle<SceneObject>> made = {Engine::Scene::Find("Marker"), Engine::Scene::Find("Loose"),
+                                                   Engine::Scene::Find("[Camera]"), childNamed(ground, "ATrees")};
+    const Handle<SceneObject> hiddenAlready = Engine::Scene::Find("[Camera]/MainCamera_1");
+    hiddenAlready->SetActive(false);  // as a script may have it
+    const auto standing = [&] {
+        std::vector<bool> active;
+        for (const Handle<SceneObject>& object : made) active.push_back(object && object->ActiveInHierarchy());
+        return active;
+    };
+    ASSERT_EQ(standing(), std::vector<bool>(made.size(), true));
+
+    battle->LeaveScene({}, /*hide=*/true);
+    client.Frames(1);
+    EXPECT_EQ(standing(), std::vector<bool>(made.size(), false));
+    EXPECT_TRUE(ground->ActiveInHierarchy());
+    EXPECT_TRUE(reused->ActiveInHierarchy());
+    battle->EnterScene({}, LoadSceneMode::Additive);
+    EXPECT_EQ(standing(), std::vector<bool>(made.size(), true));
+    EXPECT_FALSE(hiddenAlready->ActiveSelf());
+
+    battle->LeaveScene({}, /*hide=*/true);
+    client.Frames(1);
+    LoadTheRocksDependency();
+    ASSERT_TRUE(Import("Quarry"));
+    client.FramesAfterLoads(30);
+    const Handle<SceneObject> rock = childNamed(ground, "Rock");
+    ASSERT_TRUE(rock);
+    EXPECT_FALSE(rock->ActiveInHierarchy()) << "it came while the battle lay hidden";
+    battle->EnterScene({}, LoadSceneMode::Additive);
+    EXPECT_TRUE(rock->ActiveInHierarchy());
+
+    // The later steps of an import find what the earlier ones made, hidden or not: both cameras share one "[Camera]".
+    battle->LeaveScene({}, /*hide=*/true);
+    client.Frames(1);
+    ASSERT_TRUE(Import("Skirmish"));
+    int cameraRoots = 0;
+    for (const auto& object : Engine::Scene::Roots()) cameraRoots += object->Name() == "[Camera]";
+    EXPECT_EQ(cameraRoots, 1);
+    EXPECT_FALSE(Engine::Scene::Find("[Camera]")) << "switched off";
+    battle->EnterScene({}, LoadSceneMode::Additive);
+    EXPECT_TRUE(LuaHelper::BattleCamera() && LuaHelper::ShotCamera());
+    battle->LeaveScene({}, /*hide=*/false);
+}
+
 // The scripts build a ground while another scene lies over the battle, as they may until it is left, and its lightmap
 // answers only frames later (another read is loading its bundle): the scene above keeps its own light throughout, and
 // the battle shown again is lit as the new ground lights it, the late lightmap too.

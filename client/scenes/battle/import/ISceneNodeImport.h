@@ -30,6 +30,9 @@ public:
     virtual void Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) = 0;
     /// Takes away what the importer built and keeps.
     virtual void Clear() = 0;
+    /// Switches what it built off while its scene lies hidden beneath another, also what it builds meanwhile, and on
+    /// again as it was.
+    virtual void SetShown(bool /*shown*/) {}
 };
 
 }  // namespace GameFramework
