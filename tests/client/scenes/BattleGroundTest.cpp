@@ -178,6 +178,20 @@ protected:
     }
     static Handle<SceneObject> Rock() { return Engine::Scene::Find("Ground/Rock"); }
 
+    /// A scene is laid over the battle, which hides; its half of that is over once the frame is.
+    void HideBattle() {
+        battle->LeaveScene({}, /*hide=*/true);
+        client.Frames(1);
+        ASSERT_TRUE(battle->leavedScene());
+    }
+    /// A city that lights itself by `record`, entered with `mode`.
+    static std::shared_ptr<SceneBase> LitCity(std::shared_ptr<Data::scene_lighting> record, LoadSceneMode mode) {
+        const auto city = SceneManager::Instance()->RegistScene<SceneBase>(SceneType::MainCity);
+        city->EnterScene({}, mode);
+        city->SetLightingData(std::move(record));
+        return city;
+    }
+
     bool Import(const std::string& name) {
         std::string completed;
         battle->SceneImport()->Import(name, [&](const std::string& scene) { completed = scene; });
@@ -808,9 +822,7 @@ TEST_F(BattleGroundTest, ABattleShownAgainAfterAnotherSceneLayOverItIsLitAsItWas
     const Engine::Lighting built = Engine::Lighting::Current();
     ASSERT_TRUE(built.fog);
     ASSERT_EQ(built.lightmaps.size(), 3u);
-    battle->LeaveScene({}, /*hide=*/true);
-    client.Frames(1);
-    ASSERT_TRUE(battle->leavedScene());
+    ASSERT_NO_FATAL_FAILURE(HideBattle());
     EXPECT_FALSE(Engine::Lighting::Current().fog) << "the scene laid over it starts from no light of the battle's";
     battle->EnterScene({}, LoadSceneMode::Additive);
     const Engine::Lighting& shown = Engine::Lighting::Current();
@@ -827,12 +839,8 @@ TEST_F(BattleGroundTest, ABattleShownAgainAfterAFoggedSceneLayOverItHasTheFogOfI
     ASSERT_TRUE(Import("Dusk"));
     const Engine::Lighting built = Engine::Lighting::Current();
     ASSERT_TRUE(built.fog);
-    battle->LeaveScene({}, /*hide=*/true);
-    client.Frames(1);
-    ASSERT_TRUE(battle->leavedScene());
+    ASSERT_NO_FATAL_FAILURE(HideBattle());
 
-    const auto city = SceneManager::Instance()->RegistScene<SceneBase>(SceneType::MainCity);
-    city->EnterScene({}, LoadSceneMode::Additive);
     auto record = std::make_shared<Data::scene_lighting>();
     record->fog = true;
     record->fogMode = 1;
@@ -840,7 +848,7 @@ TEST_F(BattleGroundTest, ABattleShownAgainAfterAFoggedSceneLayOverItHasTheFogOfI
     record->fogDensity = Data::ToLightingCode(0.5f);
     record->fogStartDistance = Data::ToLightingCode(170);
     record->fogEndDistance = Data::ToLightingCode(1000);
-    city->SetLightingData(record);
+    const auto city = LitCity(record, LoadSceneMode::Additive);
     ASSERT_EQ(Engine::Lighting::Current().fogEnd, 1000);
     city->LeaveScene({}, /*hide=*/false);
     client.Frames(1);
@@ -883,8 +891,7 @@ TEST_F(BattleGroundTest, WhatTheGroundBuiltIsSwitchedOffWhileAnotherSceneLiesOve
     };
     ASSERT_EQ(standing(), std::vector<bool>(made.size(), true));
 
-    battle->LeaveScene({}, /*hide=*/true);
-    client.Frames(1);
+    ASSERT_NO_FATAL_FAILURE(HideBattle());
     EXPECT_EQ(standing(), std::vector<bool>(made.size(), false));
     EXPECT_TRUE(ground->ActiveInHierarchy());
     EXPECT_TRUE(reused->ActiveInHierarchy());
@@ -892,8 +899,7 @@ TEST_F(BattleGroundTest, WhatTheGroundBuiltIsSwitchedOffWhileAnotherSceneLiesOve
     EXPECT_EQ(standing(), std::vector<bool>(made.size(), true));
     EXPECT_FALSE(hiddenAlready->ActiveSelf());
 
-    battle->LeaveScene({}, /*hide=*/true);
-    client.Frames(1);
+    ASSERT_NO_FATAL_FAILURE(HideBattle());
     LoadTheRocksDependency();
     ASSERT_TRUE(Import("Quarry"));
     client.FramesAfterLoads(30);
@@ -904,8 +910,7 @@ TEST_F(BattleGroundTest, WhatTheGroundBuiltIsSwitchedOffWhileAnotherSceneLiesOve
     EXPECT_TRUE(rock->ActiveInHierarchy());
 
     // The later steps of an import find what the earlier ones made, hidden or not: both cameras share one "[Camera]".
-    battle->LeaveScene({}, /*hide=*/true);
-    client.Frames(1);
+    ASSERT_NO_FATAL_FAILURE(HideBattle());
     ASSERT_TRUE(Import("Skirmish"));
     int cameraRoots = 0;
     for (const auto& object : Engine::Scene::Roots()) cameraRoots += object->Name() == "[Camera]";
@@ -922,14 +927,10 @@ TEST_F(BattleGroundTest, WhatTheGroundBuiltIsSwitchedOffWhileAnotherSceneLiesOve
 TEST_F(BattleGroundTest, AGroundBuiltWhileAnotherSceneLiesOverTheBattleLightsTheBattleAloneWhenShown) {
     battle->EnterScene({}, LoadSceneMode::Single);
     ASSERT_TRUE(Import("Skirmish"));
-    battle->LeaveScene({}, /*hide=*/true);
-    client.Frames(1);
-    ASSERT_TRUE(battle->leavedScene());
-    const auto city = SceneManager::Instance()->RegistScene<SceneBase>(SceneType::MainCity);
-    city->EnterScene({}, LoadSceneMode::Additive);
+    ASSERT_NO_FATAL_FAILURE(HideBattle());
     auto record = std::make_shared<Data::scene_lighting>();
     record->fambientColorB = Data::ToLightingCode(0.5f);
-    city->SetLightingData(record);
+    const auto city = LitCity(record, LoadSceneMode::Additive);
     const Engine::Lighting above = Engine::Lighting::Current();
 
     LoadTheRocksDependency();
@@ -954,11 +955,9 @@ TEST_F(BattleGroundTest, AGroundBuiltWhileAnotherSceneLiesOverTheBattleLightsThe
 // A battle switched to from a scene lit by its record, with the mode that enters the battle before that scene hides:
 // the hiding comes after the battle's layout has lit it, and takes nothing of that light away.
 TEST_F(BattleGroundTest, ABattleEnteredBeforeTheOldSceneHidesKeepsTheLightOfItsLayout) {
-    const auto city = SceneManager::Instance()->RegistScene<SceneBase>(SceneType::MainCity);
-    city->EnterScene({}, LoadSceneMode::Single);
     auto record = std::make_shared<Data::scene_lighting>();
     record->fambientColorB = 0x3800;
-    city->SetLightingData(record);
+    const auto city = LitCity(record, LoadSceneMode::Single);
     battle->EnterScene({}, LoadSceneMode::AdditiveThenLeave);
     ASSERT_TRUE(Import("Skirmish"));
     const Engine::Lighting built = Engine::Lighting::Current();
