@@ -761,6 +761,35 @@ TEST_F(WorldMap, ATapMarksTheCellAndSaysWhatStandsThereAndWhereItLies) {
            assert(Gui.Root.Instance:GetChild("Hud"):GetChild("notice").text == ""))");
 }
 
+// A tap by the top of the screen, under the notice, or just below the player's card or the gear, has its word clear of
+// all three: neither under the notice's band nor over the card or the gear.
+TEST_F(WorldMap, TheWordOfATapByTheTopStandsClearOfTheNoticeTheCardAndTheGear) {
+    m_game.Visit("world");
+    Pan(-8);
+    Run(R"lua(GameEvent.On("label", function(text) said = text end)
+           local hud = Gui.Root.Instance:GetChild("Hud")
+           local label = hud:GetChild("label")
+           assert(hud:GetChild("noticeBand").visible)
+           -- From the screen's top, in its pixels: under the band, below the card, below the gear.
+           local covered = {}
+           for _, tap in ipairs { { 160, 3 }, { 40, 35 }, { 300, 32 } } do
+               said = ""
+               Driver.Tap(tap[1], 180 - tap[2])
+               Driver.Frames(3)
+               assert(said ~= "", tap[1])
+               local left = label.x + (label.width - label.textSize.x) / 2
+               for _, name in ipairs { "noticeBand", "card", "settings" } do
+                   local piece = hud:GetChild(name)
+                   local across = left < piece.x + piece.width and left + label.textSize.x > piece.x
+                   local down = label.y < piece.y + piece.height and label.y + label.height > piece.y
+                   if across and down then
+                       covered[#covered + 1] = string.format("%d, %d: %s at %g", tap[1], tap[2], name, label.y)
+                   end
+               end
+           end
+           assert(#covered == 0, table.concat(covered, "; ")))lua");
+}
+
 // The word of a tap stands where the tap was on the screen, so it goes, with the cell's mark, when the map moves under
 // it: a drag, or a zoom by the wheel, which left it pointing at another place.
 TEST_F(WorldMap, TheWordOfATapGoesWhenADragOrTheWheelMovesTheMap) {

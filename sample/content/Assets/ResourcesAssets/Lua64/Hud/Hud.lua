@@ -151,6 +151,8 @@ end)
 
 -- A word about a place on the screen, standing just above a point of the stage, or just below it where the top bar
 -- would cover it, and a little inside the screen's sides, so that its outline reads whole too; empty text takes it away.
+-- The top bar is the notice's band, and the player's card or the gear where the word's span reaches under them: below
+-- the point, the word still stands clear of them, as the band covers it and it would cover the card.
 local LABEL_RISE, LABEL_DROP, LABEL_EDGE = 56, 24, 8
 GameEvent.On("label", function(text, point)
     if not view then
@@ -163,11 +165,17 @@ GameEvent.On("label", function(text, point)
         local stage = Gui.Stage.Instance.size
         local x, y = point.x / stage.x * view.width, point.y / stage.y * view.height
         local band = view:GetChild("noticeBand")
-        local top = band.y + band.height
         local width = math.min(label.textSize.x, label.width)
         local left = math.max(LABEL_EDGE, math.min(x - width / 2, view.width - LABEL_EDGE - width))
-        left = left - (label.width - width) / 2
-        label:SetPosition(left, y - LABEL_RISE >= top and y - LABEL_RISE or y + LABEL_DROP)
+        local top = band.y + band.height
+        for _, name in ipairs { "card", "settings" } do
+            local piece = view:GetChild(name)
+            if piece.x < left + width and piece.x + piece.width > left then
+                top = math.max(top, piece.y + piece.height)
+            end
+        end
+        local rise = y - LABEL_RISE
+        label:SetPosition(left - (label.width - width) / 2, rise >= top and rise or math.max(y + LABEL_DROP, top))
     end
 end)
 
