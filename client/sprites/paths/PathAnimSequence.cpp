@@ -228,10 +228,10 @@ bool PathAnimSequence::BeginNextStep(QueueState& state) {
         leg = &animationMoveList[state.animationIndex_now = next];
         state.path_now_index = 0;
         state.time_now = 0;
-        if (starting) {
-            state.object->SetPosition(leg->now_path.front());
-            Face(state);
-        }
+        if (starting) state.object->SetPosition(leg->now_path.front());
+        // Every leg turns its walker as it begins, as each later step does: a wait, which has no later step, would
+        // otherwise never face its direction, nor where the walk goes on.
+        Face(state);
     } else {
         return false;
     }

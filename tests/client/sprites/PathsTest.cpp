@@ -437,6 +437,39 @@ TEST(PathSequence, AWalkerFacesItsActionsDirectionOrWhereItsNextLegBegins) {
     EXPECT_NEAR(waiting.walkers[0]->Forward().x, -1, 1e-4f) << "towards the first node, where the walk begins";
 }
 
+// A wait after the first leg turns its walker as it begins, as one at the start does: to its action's direction, or,
+// waiting a time drawn at random, to where the next leg begins.
+TEST(PathSequence, AWaitAfterAWalkFacesItsDirectionOrWhereTheNextLegBegins) {
+    Testing::TestClient client;
+    const AnimationAction out{.m_speed = 2, .startNode = 1, .endNode = 2};
+    const AnimationAction facingUp{
+        .m_delayTime = 2, .startNode = 2, .endNode = 2, .DIY_direction = true, .m_direction = DIRCTION_INDEX_ENUM::UP};
+    const AnimationAction atRandom{
+        .isRandom = true, .m_delayTime_min = 2, .m_delayTime_max = 2, .startNode = 2, .endNode = 2};
+    const AnimationAction fromTheStart{.m_speed = 2, .startNode = 1, .endNode = 3};
+    struct Case {
+        std::vector<AnimationAction> actions;
+        Vector3 facing;
+    };
+    const OuterCitySpriteHelper directions;
+    const Case cases[] = {
+        {{out, facingUp}, directions.GetDirection(static_cast<int>(DIRCTION_INDEX_ENUM::UP))},
+        {{out, atRandom, fromTheStart}, {-1, 0, 0}},
+    };
+    for (const Case& test : cases) {
+        Lane lane({0});
+        lane.sequence->interface_direct = std::make_shared<OuterCitySpriteHelper>();
+        lane.sequence->actionList = test.actions;
+        lane.sequence->m_count = static_cast<int>(test.actions.size());
+        lane.sequence->PlaySpriteAnimation();
+        client.Frames(45);
+        const Transform& walker = *lane.walkers[0];
+        EXPECT_NEAR(walker.Position().x, 1.5f, 1e-4f) << "waiting at the second node";
+        EXPECT_LT(glm::distance(walker.Forward(), test.facing), 1e-4f) << test.actions.size() << " actions";
+        lane.sequence->StopSpriteAnimation();
+    }
+}
+
 // In animator mode the sequence walks its own object from its start, and each step sets off the trigger named after
 // the motion of its action on the object's animator.
 TEST(PathSequence, InAnimatorModeItWalksItsOwnObjectAndTriggersTheMotionOfEachAction) {
