@@ -36,6 +36,7 @@
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
+#include "client/ui/shell/UIManager.h"
 #include "client/world/OuterCityMgr.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
@@ -227,6 +228,31 @@ TEST_F(CityDetailsTest, APlateWhoseBuildingLeavesTheScreenShrinksAwayAndComesBac
     camera.SetPosition(home);
     City().objectFactory->UpdateHud();
     EXPECT_EQ(shown.LocalScale().x, onScreen);
+    layer->Dispose();
+}
+
+// On a screen taller than the design the interface is a band across its middle, and a plate still stands on its point,
+// not the height of a bar below it, whether it is added there or laid out again as the camera moves.
+TEST_F(CityDetailsTest, APlateOnAScreenTallerThanTheDesignStandsOnItsPoint) {
+    Screen::SetResolution(1024, 768);
+    game.GetPilot().Frames(3);
+    ASSERT_GT(UIManager::Instance()->ScreenAdaptationOffsetY, 100);
+    const auto layer = std::make_shared<Gui::Component>();
+    Gui::Root::Instance().AddChild(layer);
+    const auto plate = std::make_shared<Gui::Graph>();
+    layer->AddChild(plate);
+    Transform& anchor = Building("keep/appoint/anchor");
+    const auto expectOnItsPoint = [&] {
+        const Vector3 point = View().WorldToScreenPoint(anchor.Position());
+        const Vector2 at = plate->LocalToGlobal({0, 0});
+        EXPECT_NEAR(at.x, point.x, 1);
+        EXPECT_NEAR(at.y, static_cast<float>(Screen::Height()) - point.y, 1);
+    };
+    Tool::LuaHelper::AddMainCityHud(anchor, plate, 1);
+    expectOnItsPoint();
+    LookFrom(Rig().GetTransform().Position() + Vector3(0, 0, 3), Rig().GetTransform().EulerAngles());
+    City().objectFactory->UpdateHud();
+    expectOnItsPoint();
     layer->Dispose();
 }
 
