@@ -256,6 +256,50 @@ TEST_F(CityDetailsTest, APlateOnAScreenTallerThanTheDesignStandsOnItsPoint) {
     layer->Dispose();
 }
 
+// A plate tells its listeners that it moved while it is laid out, and a script may add or remove plates there: the one
+// being added or anchored anew is laid out whole all the same, where a plate that nobody listens to lies.
+TEST_F(CityDetailsTest, APlateWhoseMoveAddsOrRemovesPlatesIsLaidOutWhole) {
+    game.RunScript(R"(
+        local layer = Gui.Component.New()
+        Gui.Root.Instance:AddChild(layer)
+        local keep, market = City.buildings.keep.object.transform, City.buildings.market.object.transform
+        local function Plate()
+            local plate = Gui.Graph.New()
+            layer:AddChild(plate)
+            plate:SetPosition(-60, -40)
+            return plate
+        end
+        local function Many()
+            for _ = 1, 40 do LuaHelper.AddMainCityHud(keep, Plate(), 1) end
+        end
+        local function Once(plate, action)
+            local done = false
+            plate.onPositionChanged:Add(function()
+                if not done then done = true action() end
+            end)
+        end
+        local function Same(plate, like, what)
+            assert(math.abs(plate.x - like.x) < 0.01 and math.abs(plate.y - like.y) < 0.01,
+                   string.format("%s at %.2f, %.2f, not %.2f, %.2f", what, plate.x, plate.y, like.x, like.y))
+        end
+        local alone = Plate()
+        LuaHelper.AddMainCityHud(keep, alone, 1)
+        local added = Plate()
+        Once(added, Many)
+        LuaHelper.AddMainCityHud(keep, added, 1)
+        Same(added, alone, "added")
+        local moved = Plate()
+        LuaHelper.AddMainCityHud(market, moved, 1)
+        Once(moved, Many)
+        LuaHelper.UpdateMainCityHud(keep, moved, 1)
+        Same(moved, alone, "anchored anew")
+        local leaving = Plate()
+        Once(leaving, function() LuaHelper.RemoveMainCityHud(leaving) end)
+        LuaHelper.AddMainCityHud(keep, leaving, 1)
+        Same(leaving, alone, "taken off")
+        layer:Dispose())");
+}
+
 TEST_F(CityDetailsTest, TheSoldiersHideAndShowWithTheScriptsAndTheScene) {
     Transform& city = City().cityRoot->GetTransform();
     const auto drill = city.Find("baseNode/movers/3")->GetComponentsInChildren<SpriteQueueConfig>();
