@@ -20,7 +20,8 @@ bool CityObjectFactory::RefreshCameraInfo() {
 
 void CityObjectFactory::AddMainCityHud(Engine::Transform& anchor, const Widget& element, int type) {
     if (!element || FindHud(element)) return;
-    HudStruct& hud = hudStructList.emplace_back(anchor, static_cast<HUD_ICON_TYPE>(type), element);
+    // Laid out as a copy, as in `UpdateHud`: the list may change under it.
+    HudStruct hud = hudStructList.emplace_back(anchor, static_cast<HUD_ICON_TYPE>(type), element);
     if (RefreshCameraInfo()) hud.SetHudForwardAndScale(cameraInfo);
 }
 
@@ -28,7 +29,7 @@ void CityObjectFactory::UpdateMainCityHud(Engine::Transform& anchor, const Widge
     HudStruct* hud = FindHud(element);
     if (!hud) return AddMainCityHud(anchor, element, type);
     hud->RefreshHudScenePos(anchor);
-    if (RefreshCameraInfo()) hud->SetHudForwardAndScale(cameraInfo);
+    if (RefreshCameraInfo()) HudStruct(*hud).SetHudForwardAndScale(cameraInfo);
 }
 
 void CityObjectFactory::RemoveMainCityHud(const Widget& element) {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "client/camera/TouchCameraRig.h"
-#include "client/ui/shell/UIManager.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/scene/Transform.h"
@@ -86,9 +85,10 @@ void HudStruct::SetHudForwardAndScale(const CameraInfo& camera) {
 
 void HudStruct::SetHUDLocalPostion(const CameraInfo& camera) {
     const Vector3 onScreen = camera.WorldToScreenPoint(globalScenePos);
+    // The root is itself moved down into the band of a letterboxed screen, so its own conversion takes that offset
+    // off; the UI manager's offset added again would put every HUD the height of a bar below its point.
     Vector2 at = Gui::Root::Instance().GlobalToLocal({onScreen.x, static_cast<float>(Screen::Height()) - onScreen.y});
     if (const Gui::Component* parent = m_element->Parent()) at = parent->RootToLocal(at);
-    if (const Handle<UIManager> ui = UIManager::Instance()) at.y += ui->ScreenAdaptationOffsetY;
     m_element->SetPosition(at + Vector2(baseLocalPos));
 }
 

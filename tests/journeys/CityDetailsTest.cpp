@@ -36,6 +36,7 @@
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SpriteQueueConfig.h"
+#include "client/ui/shell/UIManager.h"
 #include "client/world/OuterCityMgr.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
@@ -228,6 +229,75 @@ TEST_F(CityDetailsTest, APlateWhoseBuildingLeavesTheScreenShrinksAwayAndComesBac
     City().objectFactory->UpdateHud();
     EXPECT_EQ(shown.LocalScale().x, onScreen);
     layer->Dispose();
+}
+
+// On a screen taller than the design the interface is a band across its middle, and a plate still stands on its point,
+// not the height of a bar below it, whether it is added there or laid out again as the camera moves.
+TEST_F(CityDetailsTest, APlateOnAScreenTallerThanTheDesignStandsOnItsPoint) {
+    Screen::SetResolution(1024, 768);
+    game.GetPilot().Frames(3);
+    ASSERT_GT(UIManager::Instance()->ScreenAdaptationOffsetY, 100);
+    const auto layer = std::make_shared<Gui::Component>();
+    Gui::Root::Instance().AddChild(layer);
+    const auto plate = std::make_shared<Gui::Graph>();
+    layer->AddChild(plate);
+    Transform& anchor = Building("keep/appoint/anchor");
+    const auto expectOnItsPoint = [&] {
+        const Vector3 point = View().WorldToScreenPoint(anchor.Position());
+        const Vector2 at = plate->LocalToGlobal({0, 0});
+        EXPECT_NEAR(at.x, point.x, 1);
+        EXPECT_NEAR(at.y, static_cast<float>(Screen::Height()) - point.y, 1);
+    };
+    Tool::LuaHelper::AddMainCityHud(anchor, plate, 1);
+    expectOnItsPoint();
+    LookFrom(Rig().GetTransform().Position() + Vector3(0, 0, 3), Rig().GetTransform().EulerAngles());
+    City().objectFactory->UpdateHud();
+    expectOnItsPoint();
+    layer->Dispose();
+}
+
+// A plate tells its listeners that it moved while it is laid out, and a script may add or remove plates there: the one
+// being added or anchored anew is laid out whole all the same, where a plate that nobody listens to lies.
+TEST_F(CityDetailsTest, APlateWhoseMoveAddsOrRemovesPlatesIsLaidOutWhole) {
+    game.RunScript(R"(
+        local layer = Gui.Component.New()
+        Gui.Root.Instance:AddChild(layer)
+        local keep, market = City.buildings.keep.object.transform, City.buildings.market.object.transform
+        local function Plate()
+            local plate = Gui.Graph.New()
+            layer:AddChild(plate)
+            plate:SetPosition(-60, -40)
+            return plate
+        end
+        local function Many()
+            for _ = 1, 40 do LuaHelper.AddMainCityHud(keep, Plate(), 1) end
+        end
+        local function Once(plate, action)
+            local done = false
+            plate.onPositionChanged:Add(function()
+                if not done then done = true action() end
+            end)
+        end
+        local function Same(plate, like, what)
+            assert(math.abs(plate.x - like.x) < 0.01 and math.abs(plate.y - like.y) < 0.01,
+                   string.format("%s at %.2f, %.2f, not %.2f, %.2f", what, plate.x, plate.y, like.x, like.y))
+        end
+        local alone = Plate()
+        LuaHelper.AddMainCityHud(keep, alone, 1)
+        local added = Plate()
+        Once(added, Many)
+        LuaHelper.AddMainCityHud(keep, added, 1)
+        Same(added, alone, "added")
+        local moved = Plate()
+        LuaHelper.AddMainCityHud(market, moved, 1)
+        Once(moved, Many)
+        LuaHelper.UpdateMainCityHud(keep, moved, 1)
+        Same(moved, alone, "anchored anew")
+        local leaving = Plate()
+        Once(leaving, function() LuaHelper.RemoveMainCityHud(leaving) end)
+        LuaHelper.AddMainCityHud(keep, leaving, 1)
+        Same(leaving, alone, "taken off")
+        layer:Dispose())");
 }
 
 TEST_F(CityDetailsTest, TheSoldiersHideAndShowWithTheScriptsAndTheScene) {
