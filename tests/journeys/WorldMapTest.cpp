@@ -253,6 +253,29 @@ TEST_F(WorldMap, TheCellLookedAtIsTheOneInTheMiddleAfterAZoomThatNoGestureMade) 
     Run("LuaHelper.SetCameraControllerMax(14) Driver.Frames(20)");
 }
 
+// A story whose camera turns away from the north still has the map follow the ground in the middle of the picture, and
+// tell the scripts of the cell there. It followed the ground some four units beside it, where a camera looking north
+// from there would look. The story places the camera late in each frame, and the map follows where it stood.
+TEST_F(WorldMap, TheCellLookedAtIsTheOneInTheMiddleOfAStorysTurnedCamera) {
+    m_game.Visit("world");
+    Run(R"(Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           World.PlayHerald(function() heraldOver = true end))");
+    const Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+    const OuterCityMap& map = *OuterCityMgr::Instance()->outerCityMap;
+    int turned = 0;
+    for (int frame = 0; frame < 180 && MainCityTimelineMgr::Instance().IsPlayIng(); ++frame) {
+        const Vector3 at = camera.Position(), forward = camera.Forward();
+        const float heading = camera.LocalEulerAngles().y;
+        m_game.GetPilot().Frames(1);
+        if (std::min(heading, 360 - heading) < 10) continue;
+        ++turned;
+        SCOPED_TRACE(fmt::format("{:.1f} degrees from the north", heading));
+        EXPECT_EQ(map.CurTileIdx(), WorldTool::WorldPosToIdx(at + forward * (at.y / -forward.y)));
+    }
+    EXPECT_GT(turned, 30) << "the story's camera turns";
+    Run(R"(Driver.Until(function() return heraldOver end, "the herald's end"))");
+}
+
 // A map that opens beside its corner streams the corner cell with the rest of its first window, though no window came
 // before it.
 TEST_F(WorldMap, TheFirstWindowBesideTheMapsCornerHasTheCornerCell) {

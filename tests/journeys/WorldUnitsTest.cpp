@@ -680,6 +680,15 @@ TEST_F(WorldUnits, AMarchsSoldiersTakeTheirSpeedsSkinsAndTintsAsTheScriptsGaveTh
     EXPECT_EQ(goods->SystemObject()->GetComponent<ParticleRenderer>()->SortingBias(), -1) << "drawn first";
     march->Recover();
     other->Recover();
+
+    // A tint that is no number is one tint too: a march set up with it again and again, as a pooled one is, made a
+    // block of its own each time.
+    const auto strange = Unit(m_home)->AddComponent<MarchControl>();
+    for (int time = 0; time < 3; ++time) {
+        strange->ReInit(3, "_skins", NAN, 0, 0, 1, 0, 0, 1, 0.1f, 0.2f, 0.3f, 0.4f, 1.5f);
+        strange->InitSoliders("5202", "5201");
+    }
+    EXPECT_EQ(strange->TintCount(), 1u);
 }
 
 // A fight shows the scripts' attack effect at its centre, once however many marches join it, and takes it away when it

@@ -142,6 +142,8 @@ private:
     void OnZoomChanged(float zoom);
     /// How far ahead of itself the camera looks at the ground.
     float ZOffset();
+    /// From the camera to the ground that it looks at, along its heading.
+    Engine::Vector3 Ahead();
     /// Moves the camera with the focus, and returns the point that it looks at.
     Engine::Vector3 Follow();
     /// A jump, or a glide with the camera's offset.

@@ -66,6 +66,12 @@ float OuterCityMap::ZOffset() {
     return m_cameraZOffsetCache;
 }
 
+Vector3 OuterCityMap::Ahead() {
+    // The map's own camera looks north, where this is (0, 0, offset); a story's may look any way.
+    const float heading = glm::radians(m_cameraTrans ? m_cameraTrans->LocalEulerAngles().y : 0);
+    return ZOffset() * Vector3(std::sin(heading), 0, std::cos(heading));
+}
+
 void OuterCityMap::SetCurTileIdx(int cell) {
     m_curTileIdx = cell;
     // Told from the middle of a move or a frame's follow, which must go on whatever the scripts' handler does.
@@ -83,7 +89,7 @@ void OuterCityMap::CancleFocus() {
 }
 
 Vector3 OuterCityMap::Follow() {
-    const Vector3 ahead{0, 0, ZOffset()};
+    const Vector3 ahead = Ahead();
     if (m_focusTarget && m_touchCamera->IsDragging()) CancleFocus();
     if (m_focusTarget && !m_touchCamera->IsAutoScrolling()) {
         const Vector3 target = m_focusTarget->GetTransform().Position();
@@ -198,7 +204,7 @@ void OuterCityMap::HoldMove(bool hold) {
     // The scene above had the listener, and the city's stopped it as it went: it stands again where the map's camera
     // looks, which stood still meanwhile, and tells its distance, unless the move under way does so at its end.
     if (const auto centre = CameraController::Instance().CenterAudio; centre && m_cameraTrans) {
-        const Vector3 lookedAt = m_cameraTrans->Position() + Vector3(0, 0, ZOffset());
+        const Vector3 lookedAt = m_cameraTrans->Position() + Ahead();
         centre->SetPosition({lookedAt.x, 0, lookedAt.z});
         if (!tween && !m_isFirstMove) OpenListener();
     }
@@ -301,7 +307,7 @@ void OuterCityMap::AfterJump() {
     if (!m_cameraTrans || !scene || scene->sceneType != SceneType::OuterCity) return;
     m_touchCamera->SetCamZoom(m_settings.INDEX_JUMP_HEIGHT);
     m_cameraZOffsetCache = 0;
-    m_lastChunkCmrPos = m_cameraTrans->Position() + Vector3(0, 0, ZOffset());
+    m_lastChunkCmrPos = m_cameraTrans->Position() + Ahead();
     if (!isWorldMapObjHide) ShowGrid(m_curTileIdx, MARK_TILE_TYPE::HighLight);
     if (m_curTileIdx == m_dataMgr->targetToGoTileIdx) m_dataMgr->targetToGoTileIdx = -1;
     RequestViewSvrDataRefresh(true);

@@ -1,5 +1,6 @@
 #include "client/world/units/MarchControl.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "client/framework/boot/Debug.h"
@@ -84,8 +85,16 @@ void MarchControl::FetchSystemManager() {
 }
 
 const PropertyBlock& MarchControl::BlockOf(const Color& color) {
+    // A channel that is no number is one tint all the same, or each march set up with it would add a block.
+    const auto same = [&color](const Color& tint) {
+        const Vector4 a = tint.ToVector(), b = color.ToVector();
+        for (int channel = 0; channel < 4; ++channel) {
+            if (a[channel] != b[channel] && !(std::isnan(a[channel]) && std::isnan(b[channel]))) return false;
+        }
+        return true;
+    };
     for (const auto& [tint, block] : propertyBlocks) {
-        if (tint == color) return block;
+        if (same(tint)) return block;
     }
     PropertyBlock block;
     block.SetColor(kMaskColor, color);

@@ -60,6 +60,8 @@ public:
     float MarchDragonWidth();
 
     const std::map<int, std::shared_ptr<AnimSprite>>& Soldiers() const { return smallSoliders; }
+    /// The tints that the soldiers have been given a block of properties for, one each however often they come.
+    std::size_t TintCount() const { return propertyBlocks.size(); }
     int ResourcePosition() const { return resourcePosition; }
 
     /// A slot for the scripts.
