@@ -14,6 +14,7 @@
 #include "client/resources/manager/ResourceMgr.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/base/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/sound/SoundEngine.h"
 #include "tests/support/journey/Journey.h"
 
@@ -310,18 +311,23 @@ TEST(Scenes, AReturnToLoginJustAfterAShowEnteredOverTheCityLetsTheNextGameEnterT
 }
 
 // A battle keeps the main camera from the player. The city laid over it gives it him; shown again, the battle takes
-// it back, as entering does.
+// it back, as entering does. Meanwhile the ground, which stands at the top of the tree, is switched off, and its
+// cameras with it.
 TEST(Scenes, ABattleShownAgainAfterTheCityLayOverItKeepsTheCameraFromThePlayer) {
     Driver::Game game(SampleGame(320, 180));
     LogInWithSwitchSteps(game);
     game.RunScript("Over(4, 0)");
     const CameraController& camera = CameraController::Instance();
     ASSERT_FALSE(camera.TouchEnabled());
+    ASSERT_TRUE(Engine::Scene::Find("[Root]/banks") && Engine::Scene::Find("[Camera]"));
     game.RunScript("Over(1, 1) Driver.Frames(30)");
     ASSERT_TRUE(camera.TouchEnabled()) << "the city's";
+    EXPECT_FALSE(Engine::Scene::Find("[Root]/banks")) << "the ford under the city";
+    EXPECT_FALSE(Engine::Scene::Find("[Camera]"));
     game.RunScript("Back()");
     EXPECT_EQ(SceneManager::Instance()->curScene->sceneType, SceneType::Battle);
     EXPECT_FALSE(camera.TouchEnabled());
+    EXPECT_TRUE(Engine::Scene::Find("[Root]/banks") && Engine::Scene::Find("[Camera]"));
     EXPECT_EQ(game.TakeProblems(), "");
 }
 

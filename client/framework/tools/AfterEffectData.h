@@ -7,7 +7,7 @@ namespace GameFramework {
 /// The settings of the main camera's after-effect, as the scripts pass them.
 struct AfterEffectData {
     /// Reads a JSON object whose members are named like the fields; those it lacks keep their defaults.
-    /// Throws when the text is no such object.
+    /// Throws when the text is no such object, or when a number lies beyond a float's range.
     static AfterEffectData FromJson(std::string_view json);
 
     bool enabled = false;

@@ -1,7 +1,11 @@
 #include "client/render/posteffects/EffectSwitch.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "client/camera/CameraController.h"
 #include "client/data/records/CityRecords.h"
+#include "client/framework/boot/Debug.h"
 #include "client/framework/events/EventDispatch.h"
 #include "client/maincity/MainCityMgr.h"
 #include "client/platform/quality/DeviceQuality.h"
@@ -30,6 +34,12 @@ void CopyCityBloom(RzPostEffects& effects) {
     const auto city = MainCityMgr::Instance();
     if (!city || !city->SceneSettings() || !city->SceneSettings()->imageeffectsData) return;
     const Data::scene_imageeffects_parameter& data = *city->SceneSettings()->imageeffectsData;
+    // The composite adds the bloom times its intensity to every pixel: one number that is none, from a damaged record,
+    // made every pixel none, and the whole city drew black.
+    const float numbers[] = {data.bloomThreshold, data.bloomIntensity, data.bloomOffset, data.bloomColorR,
+                             data.bloomColorG,    data.bloomColorB,    data.bloomColorA, data.overLayerIntensity};
+    if (!std::ranges::all_of(numbers, [](float number) { return std::isfinite(number); }))
+        return Debug::LogError("The city's settings record gives its bloom a number that is none; the bloom stays");
     effects.m_BloomThreshold = data.bloomThreshold;
     effects.m_BloomIntensity = data.bloomIntensity;
     effects.m_BloomOffset = data.bloomOffset;

@@ -12,8 +12,9 @@ public:
 
     void OnCreate() override;
 
-    /// The uber effect is on only when asked and the quality is Perfect; in the main city it takes the city's bloom.
-    /// Nothing when that would change nothing, or when the main camera has no such effect.
+    /// The uber effect is on only when asked and the quality is Perfect; in the main city it takes the city's bloom,
+    /// unless the city's record gives it a number that is none. Nothing when that would change nothing, or when the
+    /// main camera has no such effect.
     void SetMainCityPostEffects(bool active);
     /// False remembers and disables both effects; true puts back what the last false found, and only after one. What
     /// the scenes and the quality switch in between (a dialog that holds the effects off may change the quality, or

@@ -115,6 +115,11 @@ void BaseWeather::FadeTop(int alpha) {
     }
 }
 
+void BaseWeather::HideShafts() {
+    const Handle<WeatherSystem> system = WeatherSystem::Instance();
+    if (system && system->fogPlane1) system->SetActiveSunShine(false);
+}
+
 void BaseWeather::OnWeatherStart() {
     m_BrightnessManager.SetBrightness(_TinyCol);
     const Handle<WeatherSystem> system = WeatherSystem::Instance();
@@ -142,7 +147,7 @@ void Sunny::UpdateSunshine() {
 
 void Cloudy::OnWeatherStart() {
     BaseWeather::OnWeatherStart();
-    if (const Handle<WeatherSystem> system = WeatherSystem::Instance()) system->SetActiveSunShine(false);
+    HideShafts();
     FadeTop(50);
     if (!quad) {
         quad = SceneObject::Create("CloudShadow");
@@ -190,7 +195,7 @@ void FxWeather::OnWeatherStart() {
     BaseWeather::OnWeatherStart();
     // The same tint again, which only restarts the fade.
     m_BrightnessManager.SetBrightness(_TinyCol);
-    if (const Handle<WeatherSystem> system = WeatherSystem::Instance()) system->SetActiveSunShine(false);
+    HideShafts();
     FadeTop(m_topAlpha);
     if (!vfxObject->object) LoadEffect(m_key, m_defaultId, vfxObject);
 }

@@ -74,6 +74,9 @@ protected:
     static void LoadEffect(std::string_view key, int defaultId, const std::shared_ptr<WeatherObject>& into);
     /// Fades the top overlay plane, when there is one, to a grey of that alpha (of 255).
     static void FadeTop(int alpha);
+    /// Hides the light shafts. Like every step of the overlay, nothing without its top plane, so that an overlay
+    /// without one stays as its content has it.
+    static void HideShafts();
 
     BrightnessManager& m_BrightnessManager;
     Engine::Color _TinyCol = Engine::Color::White();

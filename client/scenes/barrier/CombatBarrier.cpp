@@ -66,6 +66,8 @@ Engine::Routine CombatBarrier::LoadSteps(std::weak_ptr<CombatBarrier> scene, int
 }
 
 void CombatBarrier::LoadLightmap() {
+    // Lit without a record: an old scene that hides after this one entered leaves the lightmap be.
+    TakeLighting();
     if (!m_barrierLightmap || m_barrierLightmap->empty() || !m_barrierLightmap->front()) {
         m_barrierLightmap = std::make_shared<std::vector<std::shared_ptr<Engine::Texture>>>(1);
         const auto arrive = [this, lightmaps = m_barrierLightmap](std::shared_ptr<Engine::Texture> texture, int reqID) {
@@ -73,7 +75,7 @@ void CombatBarrier::LoadLightmap() {
             if (!texture || !m_lightmapRequest.Answers(reqID)) return;
             m_lightmapRequest.End();
             lightmaps->at(0) = std::move(texture);
-            Engine::Lighting::Current().lightmaps = *lightmaps;
+            if (LightingIsOwn()) Engine::Lighting::Current().lightmaps = *lightmaps;
         };
         m_lightmapRequest.Begin();
         m_lightmapRequest.Asked(ResourceLoader::ReadSimpleResSync<Engine::Texture>(
@@ -159,7 +161,8 @@ Engine::Routine CombatBarrier::UnloadSteps(std::weak_ptr<CombatBarrier> scene) {
 void CombatBarrier::ClearLayout() {
     m_lightmapRequest.End();
     m_layoutRequest.End();
-    Engine::Lighting::Current().lightmaps.clear();
+    // A scene that entered before this one left has lit itself.
+    if (LightingIsOwn()) Engine::Lighting::Current().lightmaps.clear();
     // The array holds the lightmap's bundle; the next entry makes and reads another.
     m_barrierLightmap.reset();
     m_barrierPoint.clear();

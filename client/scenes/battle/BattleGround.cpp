@@ -33,12 +33,23 @@ void BattleGround::OnEnterScene() {
     // switch of mode 2) leaves that lighting be.
     TakeLighting();
     m_inBattle = true;
+    m_hidden = false;
     CameraController::Instance().EnterBattle();
     if (const auto effects = EffectSwitch::Instance()) effects->SetMainCityPostEffects(false);
 }
 
 const std::shared_ptr<BattleSceneImport>& BattleGround::SceneImport() {
-    if (!m_SceneImport) m_SceneImport = SceneImportBase::Create<BattleSceneImport>();
+    if (m_SceneImport) return m_SceneImport;
+    m_SceneImport = SceneImportBase::Create<BattleSceneImport>();
+    const std::weak_ptr<SceneBase> weak = std::static_pointer_cast<SceneBase>(shared_from_this());
+    m_SceneImport->SetLightingTarget([weak]() -> Engine::Lighting& {
+        const auto self = std::static_pointer_cast<BattleGround>(weak.lock());
+        if (!self || !self->m_hidden) return Engine::Lighting::Current();
+        // The scene above has the engine's lighting; hidden under one that lit itself first, the battle had kept none.
+        if (!self->m_hiddenLight) self->m_hiddenLight = Engine::Lighting::Current();
+        return *self->m_hiddenLight;
+    });
+    if (m_hidden) m_SceneImport->SetShown(false);
     return m_SceneImport;
 }
 
@@ -87,17 +98,26 @@ void BattleGround::OnHideScene() {
     // Hidden only once a scene above has lit itself, the battle finds that scene's lighting in force, which is not the
     // battle's to bring back when it shows again.
     if (LightingIsOwn()) m_hiddenLight = Engine::Lighting::Current();
+    m_hidden = true;
+    if (m_SceneImport) m_SceneImport->SetShown(false);
     SceneBase::OnHideScene();
 }
 
 void BattleGround::OnShowScene() {
-    // What a scene's leaving or hiding clears.
+    m_hidden = false;
+    if (m_SceneImport) m_SceneImport->SetShown(true);
+    // What a scene's leaving or hiding clears, and the rest of the fog, which a scene above lit by its own record set.
     if (const std::optional<Engine::Lighting> light = std::exchange(m_hiddenLight, std::nullopt)) {
         Engine::Lighting& current = Engine::Lighting::Current();
         current.lightmaps = light->lightmaps;
         current.sky = light->sky;
         current.ambient = light->ambient;
         current.fog = light->fog;
+        current.fogMode = light->fogMode;
+        current.fogColor = light->fogColor;
+        current.fogDensity = light->fogDensity;
+        current.fogStart = light->fogStart;
+        current.fogEnd = light->fogEnd;
     }
     TakeLighting();
     // The scene laid over the battle gave the player the main camera, which a battle keeps from him.
@@ -107,6 +127,7 @@ void BattleGround::OnShowScene() {
 
 void BattleGround::OnLeaveScene() {
     m_inBattle = false;
+    m_hidden = false;
     m_hiddenLight.reset();
     if (EventDispatch::HasInstance()) {
         EventDispatch::Instance().RemoveEvent(EventConst::EVENT_LOADING_UI_COMPLETE, this,

@@ -55,8 +55,11 @@ private:
     Engine::Handle<Engine::Camera> m_BattleCamera;
     Engine::Handle<Engine::Camera> m_ShotCamera;
     /// The light that the layout set, kept while another scene lies over the battle: it came from the description,
-    /// which showing the battle again does not read anew.
+    /// which showing the battle again does not read anew. A ground built meanwhile, or a lightmap that comes late,
+    /// lights this and not the scene above.
     std::optional<Engine::Lighting> m_hiddenLight;
+    /// From hiding beneath another scene to being shown again.
+    bool m_hidden = false;
     /// From entering to leaving, when a ground built is the battle's own.
     bool m_inBattle = false;
 };

@@ -160,6 +160,12 @@ Keywords KeywordsFor(const DrawCall& call, const PropertySources& sources) {
     return keywords;
 }
 
+/// The values a draw's passes read: its own, its material's, and the defaults of a shader put in the material's place.
+PropertySources SourcesOf(const DrawCall& call) {
+    const bool isReplaced = call.shader != call.material->GetShader().get();
+    return {call.properties, call.material, isReplaced ? &call.shader->Defaults() : nullptr};
+}
+
 void Submit(const DrawCall& call) {
     SubMesh part = call.part;
     if (!call.indices.empty()) {
@@ -188,6 +194,22 @@ void Submit(const DrawCall& call) {
 
 bool Selects(int wanted, int number, const ShaderPass& pass) {
     return wanted >= 0 ? wanted == number : pass.CastsShadow() == (wanted == kShadowPasses);
+}
+
+/// Whether the draw's chosen passes all pass `test` (called with each pass, the values and the keywords), and there
+/// is at least one.
+template <class Test>
+bool EveryChosenPass(const DrawCall& call, Test&& test) {
+    const PropertySources sources = SourcesOf(call);
+    const Keywords keywords = KeywordsFor(call, sources);
+    int number = 0;
+    bool any = false;
+    for (const auto& pass : call.shader->Passes()) {
+        if (!Selects(call.pass, number++, *pass)) continue;
+        if (!test(*pass, sources, keywords)) return false;
+        any = true;
+    }
+    return any;
 }
 
 /// What the renderer switches on for the scene's fog, shadows, lights and lightmaps.
@@ -329,8 +351,7 @@ void Draw(const DrawCall& call) {
 
 bool DrawPasses(const DrawCall& call) {
     bool drew = false;
-    const bool isReplaced = call.shader != call.material->GetShader().get();
-    const PropertySources sources{call.properties, call.material, isReplaced ? &call.shader->Defaults() : nullptr};
+    const PropertySources sources = SourcesOf(call);
     const Keywords keywords = KeywordsFor(call, sources);
     int number = 0;
     const bool drawsIds = SeenTriangles::IsTakingPicture();
@@ -354,67 +375,48 @@ bool DrawPasses(const DrawCall& call) {
     return drew;
 }
 
+/// Whether the draw's passes keep their own blend and stencil: a blit's and an overriding material's do not.
+bool KeepsOwnState(const DrawCall& call) {
+    return !call.isBlit && !call.material->BlendOverride() && !call.material->StencilOverride();
+}
+
 bool DrawsSolid(const DrawCall& call) {
-    if (call.isBlit || call.material->BlendOverride() || call.material->StencilOverride()) return false;
-    const bool isReplaced = call.shader != call.material->GetShader().get();
-    const PropertySources sources{call.properties, call.material, isReplaced ? &call.shader->Defaults() : nullptr};
-    const Keywords keywords = KeywordsFor(call, sources);
-    int number = 0;
-    bool drawsAny = false;
-    for (const auto& pass : call.shader->Passes()) {
-        if (!Selects(call.pass, number++, *pass)) continue;
-        if (!IsSolid(pass->State()) || !pass->KeepsShape(keywords) || !pass->Variant(keywords) ||
-            !pass->IdVariant(keywords))
-            return false;
-        drawsAny = true;
-    }
-    return drawsAny;
+    return KeepsOwnState(call) &&
+           EveryChosenPass(call, [](ShaderPass& pass, const PropertySources&, const Keywords& keywords) {
+               return IsSolid(pass.State()) && pass.KeepsShape(keywords) && pass.Variant(keywords) &&
+                      pass.IdVariant(keywords);
+           });
 }
 
 bool DrawsAsBefore(const DrawCall& call, WordHash& inputs) {
-    if (call.isBlit || call.material->BlendOverride() || call.material->StencilOverride()) return false;
-    const bool isReplaced = call.shader != call.material->GetShader().get();
-    const PropertySources sources{call.properties, call.material, isReplaced ? &call.shader->Defaults() : nullptr};
-    const Keywords keywords = KeywordsFor(call, sources);
     // Drawn over the others, rather than among them, it must cover all of what it shows, alpha too. An offset counts
     // in steps of the depth's format, which a picture kept apart may not share.
     const auto isPlain = [](const RenderState& state) {
         return IsSolid(state) && state.colorMask == 0xF && state.offsetFactor == 0 && state.offsetUnits == 0;
     };
-    int number = 0;
-    bool drawsAny = false;
-    for (const auto& pass : call.shader->Passes()) {
-        if (!Selects(call.pass, number++, *pass)) continue;
-        const Program* program = pass->Variant(keywords);
-        if (!program || !isPlain(pass->State()) || pass->ReadsClock(keywords) || !program->HashInputs(sources, inputs))
-            return false;
-        inputs.Add(program);
-        drawsAny = true;
-    }
-    return drawsAny;
+    return KeepsOwnState(call) &&
+           EveryChosenPass(call, [&](ShaderPass& pass, const PropertySources& sources, const Keywords& keywords) {
+               const Program* program = pass.Variant(keywords);
+               if (!program || !isPlain(pass.State()) || pass.ReadsClock(keywords) ||
+                   !program->HashInputs(sources, inputs))
+                   return false;
+               inputs.Add(program);
+               return true;
+           });
 }
 
 bool HidesBehindDepth(const DrawCall& call) {
     if (call.isBlit || call.material->StencilOverride() || !call.instances.empty() || !call.instanceOfCorner.empty() ||
         call.mesh->Data().topology != Topology::Triangles)
         return false;
-    const bool isReplaced = call.shader != call.material->GetShader().get();
-    const PropertySources sources{call.properties, call.material, isReplaced ? &call.shader->Defaults() : nullptr};
-    const Keywords keywords = KeywordsFor(call, sources);
-    int number = 0;
-    bool drawsAny = false;
-    for (const auto& pass : call.shader->Passes()) {
-        if (!Selects(call.pass, number++, *pass)) continue;
-        const RenderState& state = pass->State();
+    return EveryChosenPass(call, [](ShaderPass& pass, const PropertySources&, const Keywords& keywords) {
+        const RenderState& state = pass.State();
         const bool testsDepth = state.depthTest == Comparison::Less || state.depthTest == Comparison::LessEqual;
         // A pass pulled forward by its offset passes the test where its corners lie behind.
         const bool pullsForward = state.offsetFactor < 0 || state.offsetUnits < 0;
-        if (!testsDepth || pullsForward || state.stencil != RenderState::Stencil{} ||
-            !pass->PlacesCornersPlainly(keywords))
-            return false;
-        drawsAny = true;
-    }
-    return drawsAny;
+        return testsDepth && !pullsForward && state.stencil == RenderState::Stencil{} &&
+               pass.PlacesCornersPlainly(keywords);
+    });
 }
 
 bool MayPushDepthBack(const DrawCall& call) {

@@ -1,3 +1,7 @@
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
@@ -36,6 +40,7 @@
 #include "engine/system/Image.h"
 #include "engine/system/Screen.h"
 #include "tests/support/client/TestClient.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/resources/ServedResources.h"
 #include "tests/support/resources/TestContent.h"
 
@@ -140,6 +145,33 @@ TEST_F(EffectSwitchTest, AfterEffectSettingsFromScripts) {
     client.Lua().DoString(R"(Helper.SetAfterEffect('{"enabled": false, "gradualStart": 0.9}'))");
     EXPECT_FALSE(After().Enabled());
     EXPECT_FLOAT_EQ(After()._fGradualStart(), 0.3f) << "the gradient stays";
+}
+
+// A number that JSON carries but a float cannot would reach the grading as infinite, and the shader's products of it
+// with 0 come out as no number: one such temperature turned the whole city green. The call fails, and nothing changes.
+TEST_F(EffectSwitchTest, AfterEffectSettingsBeyondAFloatAreRefused) {
+    Quality(QualityEnum::High);
+    client.Lua().DoString(R"(Helper.SetAfterEffect('{"enabled": true, "gradualStart": 0.3, )"
+                          R"("enableWhiteBalance": true, "temperature": 0.5}'))");
+    for (const char* member : {"temperature", "tint", "colorG", "gradualExp", "gradualStart"}) {
+        for (const char* number : {"1e39", "-1e39", "1e400"}) {
+            const std::string call = fmt::format(R"(return pcall(Helper.SetAfterEffect, '{{"enabled": false, )"
+                                                 R"("enableWhiteBalance": true, "{}": {}}}'))",
+                                                 member, number);
+            const Script::LuaValues answer = client.Lua().DoString(call);
+            EXPECT_FALSE(answer[0].ToBool()) << member << " " << number;
+            EXPECT_TRUE(After().Enabled()) << member << " " << number;
+        }
+    }
+    EXPECT_FLOAT_EQ(After()._fGradualStart(), 0.3f);
+    EXPECT_FLOAT_EQ(After().Temperature(), 0.5f);
+    EXPECT_FLOAT_EQ(Shader::Globals().GetFloat("_Temperature"), 0.5f);
+    EXPECT_TRUE(std::isfinite(After()._fGradualExp()) && std::isfinite(After().Tint()));
+
+    const Script::LuaValues answer = client.Lua().DoString(
+        R"(return pcall(Helper.SetAfterEffect, '{"enabled": true, "gradualExp": 3.4e38, "tint": 1e-50}'))");
+    EXPECT_TRUE(answer[0].ToBool()) << "within a float, or too small to be told from 0";
+    EXPECT_FLOAT_EQ(After()._fGradualExp(), 3.4e38f);
 }
 
 // A dialog that holds the effects off may let the player choose another quality: the city switches the effects for it
@@ -507,9 +539,9 @@ protected:
                                                                .overLayerIntensity = 0.45f,
                                                                .enableOverLayer = true};
 
-    CityBloomTest() {
+    explicit CityBloomTest(const Data::scene_imageeffects_parameter& bloom = kBloom) {
         Data::Maincity_Settings settings;
-        settings.imageeffectsData = kBloom;
+        settings.imageeffectsData = bloom;
         const Bytes record = Data::Serialize(settings);
         content.Text("Config/Config_Pack/mainSceneSettings", std::string(record.begin(), record.end())).Publish("1.0");
         client.Boot();
@@ -561,6 +593,43 @@ TEST_F(CityBloomTest, TheCityShowsTheBloomOfItsSettingsRecord) {
     uber.m_BloomThreshold = 0.1f;
     effects.SetMainCityPostEffects(true);
     EXPECT_FLOAT_EQ(uber.m_BloomThreshold, 0.1f) << "only the city's scene takes the city's bloom";
+    effects.SetMainCityPostEffects(false);
+}
+
+/// A city whose settings record gives its bloom a value that is no number.
+class DamagedCityBloomTest : public CityBloomTest {
+protected:
+    static constexpr Data::scene_imageeffects_parameter Damaged(float Data::scene_imageeffects_parameter::*field,
+                                                                float value) {
+        Data::scene_imageeffects_parameter bloom = kBloom;
+        bloom.*field = value;
+        return bloom;
+    }
+    DamagedCityBloomTest()
+        : CityBloomTest(
+              Damaged(&Data::scene_imageeffects_parameter::bloomIntensity, std::numeric_limits<float>::quiet_NaN())) {}
+};
+
+// The composite adds the bloom times its intensity to every pixel, and one that is no number makes every pixel none:
+// the whole city drew black at Perfect. The record is not taken, and the camera keeps the bloom that it had.
+TEST_F(DamagedCityBloomTest, ABloomRecordWithAValueThatIsNoNumberIsNotTaken) {
+    Testing::LogCapture log;
+    const Handle<SceneManager> scenes = SceneManager::Instance();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
+    scenes->SwitchScene(SceneType::MainCity);
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return !scenes->curScene->isLoading; }));
+    EffectSwitch& effects = *EffectSwitch::Instance();
+    effects.SetMainCityPostEffects(false);
+    RzPostEffects& uber = *CameraController::Instance().mainCamera()->GetComponent<RzPostEffects>();
+    uber.m_BloomThreshold = 0.3f;
+    uber.m_BloomIntensity = 0.9f;
+    uber.m_EnableOverLayer = false;
+    effects.SetMainCityPostEffects(true);
+    EXPECT_TRUE(uber.Enabled()) << "the effect is still the city's";
+    EXPECT_FLOAT_EQ(uber.m_BloomIntensity, 0.9f);
+    EXPECT_FLOAT_EQ(uber.m_BloomThreshold, 0.3f) << "nothing of the record";
+    EXPECT_FALSE(uber.m_EnableOverLayer);
+    EXPECT_TRUE(log.Contains("bloom")) << "the record is said to be damaged";
     effects.SetMainCityPostEffects(false);
 }
 

@@ -481,6 +481,23 @@ TEST_F(WorldWeather, EachKindTintsAndSetsTheOverlay) {
     EXPECT_EQ(topColor->TargetColor(), Of255(128, 128, 128, 30)) << "the sun follows the land";
 }
 
+// An overlay without its top plane is left as its content has it, light shafts and all: the weathers that hide the
+// shafts hid them for good, as the sun that shows them again does so only along with the top plane.
+TEST_F(WorldWeather, AnOverlayWithoutItsTopPlaneKeepsItsLightShafts) {
+    Gui::StageCamera::Frame({1280, 720});
+    const Handle<Transform> overlay =
+        SceneObject::Create("Overlay", Gui::StageCamera::Main()->GetTransform())->GetTransform();
+    const Handle<SceneObject> shafts = SceneObject::Create("Lightshafts", overlay);
+    const Handle<WeatherSystem> system = WeatherSystem::CreateForGame();
+    ASSERT_EQ(system->lightshafts, &shafts->GetTransform());
+    ASSERT_FALSE(system->fogPlane1);
+    for (const WeatherType type : {WeatherType::WT_CLOUDY, WeatherType::WT_RAIN, WeatherType::WT_SUNNY,
+                                   WeatherType::WT_SNOW, WeatherType::WT_BLIZAARD, WeatherType::WT_THUNDER}) {
+        system->ChangeWeather(type, false);
+        EXPECT_TRUE(shafts->ActiveSelf()) << static_cast<int>(type);
+    }
+}
+
 // The weather of no kind, which a leave or a script asks for, starts no ambience: only the kinds sound.
 TEST(WorldWeatherInTheGame, TheWeatherOfNoKindPostsNoSound) {
     Testing::TestClient client;

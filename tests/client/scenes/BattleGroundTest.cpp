@@ -10,6 +10,7 @@
 #include "client/framework/events/EventDispatch.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/framework/scriptapi/LuaHelperBattleScene.h"
+#include "client/framework/tools/UnionTool.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/EffectSwitch.h"
 #include "client/resources/manager/ResourceItem.h"
@@ -176,6 +177,20 @@ protected:
                                                                                    [](auto&&...) {});
     }
     static Handle<SceneObject> Rock() { return Engine::Scene::Find("Ground/Rock"); }
+
+    /// A scene is laid over the battle, which hides; its half of that is over once the frame is.
+    void HideBattle() {
+        battle->LeaveScene({}, /*hide=*/true);
+        client.Frames(1);
+        ASSERT_TRUE(battle->leavedScene());
+    }
+    /// A city that lights itself by `record`, entered with `mode`.
+    static std::shared_ptr<SceneBase> LitCity(std::shared_ptr<Data::scene_lighting> record, LoadSceneMode mode) {
+        const auto city = SceneManager::Instance()->RegistScene<SceneBase>(SceneType::MainCity);
+        city->EnterScene({}, mode);
+        city->SetLightingData(std::move(record));
+        return city;
+    }
 
     bool Import(const std::string& name) {
         std::string completed;
@@ -807,9 +822,7 @@ TEST_F(BattleGroundTest, ABattleShownAgainAfterAnotherSceneLayOverItIsLitAsItWas
     const Engine::Lighting built = Engine::Lighting::Current();
     ASSERT_TRUE(built.fog);
     ASSERT_EQ(built.lightmaps.size(), 3u);
-    battle->LeaveScene({}, /*hide=*/true);
-    client.Frames(1);
-    ASSERT_TRUE(battle->leavedScene());
+    ASSERT_NO_FATAL_FAILURE(HideBattle());
     EXPECT_FALSE(Engine::Lighting::Current().fog) << "the scene laid over it starts from no light of the battle's";
     battle->EnterScene({}, LoadSceneMode::Additive);
     const Engine::Lighting& shown = Engine::Lighting::Current();
@@ -819,14 +832,132 @@ TEST_F(BattleGroundTest, ABattleShownAgainAfterAnotherSceneLayOverItIsLitAsItWas
     battle->LeaveScene({}, /*hide=*/false);
 }
 
+// The scene laid over the battle lights itself with a fog of its own (the city's reaches from 170 to 1000): the battle
+// shown again has the fog of its layout back, its colour, kind and distances as well as its switch.
+TEST_F(BattleGroundTest, ABattleShownAgainAfterAFoggedSceneLayOverItHasTheFogOfItsLayout) {
+    battle->EnterScene({}, LoadSceneMode::Single);
+    ASSERT_TRUE(Import("Dusk"));
+    const Engine::Lighting built = Engine::Lighting::Current();
+    ASSERT_TRUE(built.fog);
+    ASSERT_NO_FATAL_FAILURE(HideBattle());
+
+    auto record = std::make_shared<Data::scene_lighting>();
+    record->fog = true;
+    record->fogMode = 1;
+    record->fogColorR = record->fogColorG = record->fogColorB = Data::ToLightingCode(0.875f);
+    record->fogDensity = Data::ToLightingCode(0.5f);
+    record->fogStartDistance = Data::ToLightingCode(170);
+    record->fogEndDistance = Data::ToLightingCode(1000);
+    const auto city = LitCity(record, LoadSceneMode::Additive);
+    ASSERT_EQ(Engine::Lighting::Current().fogEnd, 1000);
+    city->LeaveScene({}, /*hide=*/false);
+    client.Frames(1);
+
+    battle->EnterScene({}, LoadSceneMode::Additive);
+    const Engine::Lighting& shown = Engine::Lighting::Current();
+    EXPECT_TRUE(shown.fog);
+    EXPECT_EQ(shown.fogMode, built.fogMode);
+    EXPECT_EQ(shown.fogColor, built.fogColor);
+    EXPECT_EQ(shown.fogDensity, built.fogDensity);
+    EXPECT_EQ(shown.fogStart, built.fogStart);
+    EXPECT_EQ(shown.fogEnd, built.fogEnd);
+    battle->LeaveScene({}, /*hide=*/false);
+}
+
+// A scene laid over the battle hides it. The ground's objects stand at the top of the tree, out of the scene's root,
+// so what the import made (its parents, cubes, objects, template copies and cameras, also those under an object that
+// the scene had) is switched off meanwhile, or the scene above would show them among its own and the ground's cameras
+// would go on filming; so is a ground built while hidden, and a template that comes late. Shown again, each is as it
+// was, and what the scene had is left alone throughout.
+TEST_F(BattleGroundTest, WhatTheGroundBuiltIsSwitchedOffWhileAnotherSceneLiesOverTheBattle) {
+    const auto childNamed = [](const Handle<SceneObject>& parent, std::string_view name) -> Handle<SceneObject> {
+        for (const auto& child : parent->GetTransform().Children()) {
+            if (child->Owner().Name() == name) return &child->Owner();
+        }
+        return nullptr;
+    };
+    battle->EnterScene({}, LoadSceneMode::Single);
+    ASSERT_TRUE(Import("Skirmish"));
+    const Handle<SceneObject> ground = Engine::Scene::Find("Ground");
+    const Handle<SceneObject> reused = &ground->GetTransform().Child(1)->Owner();
+    const std::vector<Handle<SceneObject>> made = {Engine::Scene::Find("Marker"), Engine::Scene::Find("Loose"),
+                                                   Engine::Scene::Find("[Camera]"), childNamed(ground, "ATrees")};
+    const Handle<SceneObject> hiddenAlready = Engine::Scene::Find("[Camera]/MainCamera_1");
+    hiddenAlready->SetActive(false);  // as a script may have it
+    const auto standing = [&] {
+        std::vector<bool> active;
+        for (const Handle<SceneObject>& object : made) active.push_back(object && object->ActiveInHierarchy());
+        return active;
+    };
+    ASSERT_EQ(standing(), std::vector<bool>(made.size(), true));
+
+    ASSERT_NO_FATAL_FAILURE(HideBattle());
+    EXPECT_EQ(standing(), std::vector<bool>(made.size(), false));
+    EXPECT_TRUE(ground->ActiveInHierarchy());
+    EXPECT_TRUE(reused->ActiveInHierarchy());
+    battle->EnterScene({}, LoadSceneMode::Additive);
+    EXPECT_EQ(standing(), std::vector<bool>(made.size(), true));
+    EXPECT_FALSE(hiddenAlready->ActiveSelf());
+
+    ASSERT_NO_FATAL_FAILURE(HideBattle());
+    LoadTheRocksDependency();
+    ASSERT_TRUE(Import("Quarry"));
+    client.FramesAfterLoads(30);
+    const Handle<SceneObject> rock = childNamed(ground, "Rock");
+    ASSERT_TRUE(rock);
+    EXPECT_FALSE(rock->ActiveInHierarchy()) << "it came while the battle lay hidden";
+    battle->EnterScene({}, LoadSceneMode::Additive);
+    EXPECT_TRUE(rock->ActiveInHierarchy());
+
+    // The later steps of an import find what the earlier ones made, hidden or not: both cameras share one "[Camera]".
+    ASSERT_NO_FATAL_FAILURE(HideBattle());
+    ASSERT_TRUE(Import("Skirmish"));
+    int cameraRoots = 0;
+    for (const auto& object : Engine::Scene::Roots()) cameraRoots += object->Name() == "[Camera]";
+    EXPECT_EQ(cameraRoots, 1);
+    EXPECT_FALSE(Engine::Scene::Find("[Camera]")) << "switched off";
+    battle->EnterScene({}, LoadSceneMode::Additive);
+    EXPECT_TRUE(LuaHelper::BattleCamera() && LuaHelper::ShotCamera());
+    battle->LeaveScene({}, /*hide=*/false);
+}
+
+// The scripts build a ground while another scene lies over the battle, as they may until it is left, and its lightmap
+// answers only frames later (another read is loading its bundle): the scene above keeps its own light throughout, and
+// the battle shown again is lit as the new ground lights it, the late lightmap too.
+TEST_F(BattleGroundTest, AGroundBuiltWhileAnotherSceneLiesOverTheBattleLightsTheBattleAloneWhenShown) {
+    battle->EnterScene({}, LoadSceneMode::Single);
+    ASSERT_TRUE(Import("Skirmish"));
+    ASSERT_NO_FATAL_FAILURE(HideBattle());
+    auto record = std::make_shared<Data::scene_lighting>();
+    record->fambientColorB = Data::ToLightingCode(0.5f);
+    const auto city = LitCity(record, LoadSceneMode::Additive);
+    const Engine::Lighting above = Engine::Lighting::Current();
+
+    LoadTheRocksDependency();
+    ASSERT_TRUE(Import("Quarry"));
+    client.FramesAfterLoads(30);
+    const Engine::Lighting& lit = Engine::Lighting::Current();
+    EXPECT_EQ(lit.ambient, above.ambient);
+    EXPECT_EQ(lit.lightmaps, above.lightmaps);
+    city->LeaveScene({}, /*hide=*/false);
+    client.Frames(1);
+
+    battle->EnterScene({}, LoadSceneMode::Additive);
+    const Engine::Lighting& shown = Engine::Lighting::Current();
+    EXPECT_FALSE(shown.fog) << "the new ground has none, the one before had";
+    const float none = UnionTool::UncompressUShortToFloat(0);
+    EXPECT_EQ(shown.ambient, Engine::Color(none, none, none, 0)) << "the new ground's";
+    ASSERT_EQ(shown.lightmaps.size(), 1u);
+    EXPECT_TRUE(shown.lightmaps[0]) << "the lightmap that came while the battle was hidden";
+    battle->LeaveScene({}, /*hide=*/false);
+}
+
 // A battle switched to from a scene lit by its record, with the mode that enters the battle before that scene hides:
 // the hiding comes after the battle's layout has lit it, and takes nothing of that light away.
 TEST_F(BattleGroundTest, ABattleEnteredBeforeTheOldSceneHidesKeepsTheLightOfItsLayout) {
-    const auto city = SceneManager::Instance()->RegistScene<SceneBase>(SceneType::MainCity);
-    city->EnterScene({}, LoadSceneMode::Single);
     auto record = std::make_shared<Data::scene_lighting>();
     record->fambientColorB = 0x3800;
-    city->SetLightingData(record);
+    const auto city = LitCity(record, LoadSceneMode::Single);
     battle->EnterScene({}, LoadSceneMode::AdditiveThenLeave);
     ASSERT_TRUE(Import("Skirmish"));
     const Engine::Lighting built = Engine::Lighting::Current();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "client/camera/CameraController.h"
+#include "client/data/records/LightingRecords.h"
+#include "client/framework/scenes/SceneManager.h"
 #include "client/resources/manager/ResourceItem.h"
 #include "client/resources/manager/ResourceLoader.h"
 #include "client/resources/manager/ResourceMgr.h"
@@ -173,6 +175,34 @@ TEST_F(FordBarrierTest, TheSceneHoldsTheTouchCameraOffAndItsLayoutUnderItsRoot) 
     barrier->OnLeaveScene();
     client.Frames(2);
     EXPECT_TRUE(CameraController::Instance().TouchCameraEnabled());
+}
+
+// Switched to with the mode that enters the new scene before the old one hides, either way: a city that hides after the
+// stage select has lit itself leaves it its lightmap, and a city shown again before the stage select leaves keeps its
+// own. The stage select lights itself without a record, as the battle does.
+TEST_F(FordBarrierTest, TheLightmapsOfTheSceneEnteredLastStandWhenTheOtherHidesOrLeavesAfterIt) {
+    const auto city = SceneManager::Instance()->RegistScene<SceneBase>(SceneType::MainCity);
+    city->EnterScene({}, LoadSceneMode::Single);
+    auto record = std::make_shared<Data::scene_lighting>();
+    record->lightMapPathList = {"Lightmap/Barrier/Barrier_light_Ford"};
+    city->SetLightingData(record);
+    client.FramesAfterLoads(3);
+    ASSERT_EQ(Engine::Lighting::Current().lightmaps.size(), 1u);
+
+    barrier->OnEnterScene();
+    client.FramesAfterLoads(3);
+    city->LeaveScene({}, /*hide=*/true);
+    client.Frames(1);
+    ASSERT_TRUE(city->leavedScene());
+    ASSERT_EQ(Engine::Lighting::Current().lightmaps.size(), 1u) << "the stage select's";
+    EXPECT_TRUE(Engine::Lighting::Current().lightmaps[0]);
+
+    city->EnterScene({}, LoadSceneMode::AdditiveThenLeave);
+    barrier->OnLeaveScene();
+    client.Frames(2);
+    ASSERT_EQ(Engine::Lighting::Current().lightmaps.size(), 1u) << "the city's";
+    EXPECT_TRUE(Engine::Lighting::Current().lightmaps[0]);
+    city->LeaveScene({}, /*hide=*/false);
 }
 
 // Left before its loading steps have run: what they would do then, they would do for a scene that is gone.

@@ -274,4 +274,46 @@ TEST_F(SpriteDirections, ASpriteTurnedBeforeTheWorldsSettingsCameTurnsByTheirCon
     EXPECT_EQ(city.GetDirectionIndex(inCity), static_cast<int>(RIGHT_UP));
 }
 
+// The city and the map are seen from different sides: each maps a facing on the ground to the screen its own way, and
+// back. The facings are exact, or well outside the cones of the default angles (5 and 15 degrees), which these tests
+// leave as they are: a wider cone, or none, would choose otherwise for some.
+TEST_F(SpriteDirections, EachSceneTurnsAFacingToTheDirectionSeenOnItsScreenAndBack) {
+    const MainCitySpriteHelper city;
+    const OuterCitySpriteHelper world;
+    using enum DIRCTION_INDEX_ENUM;
+    constexpr float kHalf = 0.70710677f;
+    const struct {
+        const Interface_AnimSpriteSupportTemplate& scene;
+        Vector3 facing;
+        DIRCTION_INDEX_ENUM seen;
+    } cases[] = {
+        {city, {0, 0, -1}, RIGHT},
+        {city, {1, 0, 0}, UP},
+        {city, {kHalf, 0, -kHalf}, RIGHT_UP},
+        {city, {-1, 0, 0}, DOWN},
+        {city, {0, 0, 1}, LEFT},
+        {city, {-kHalf, 0, kHalf}, LEFT_DOWN},
+        {world, {kHalf, 0, -kHalf}, RIGHT_DOWN},
+        {world, {0.5f, 0, -0.1f}, RIGHT},
+        {world, {0.1f, 0, -0.5f}, DOWN},
+        {world, {0, 0, 1}, UP},
+        {world, {-1, 0, 0}, LEFT},
+        {world, {-kHalf, 0, kHalf}, LEFT_UP},
+        {city, {0, 0, 0}, RIGHT_DOWN},
+        {world, {0, 0, 0}, RIGHT_DOWN},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.scene.GetDirectionIndex(c.facing), static_cast<int>(c.seen))
+            << (&c.scene == &city ? "city " : "world ") << c.facing.x << "," << c.facing.z;
+    }
+    const Interface_AnimSpriteSupportTemplate* scenes[] = {&city, &world};
+    for (const Interface_AnimSpriteSupportTemplate* scene : scenes) {
+        for (int direction = 0; direction < 8; ++direction) {
+            EXPECT_EQ(scene->GetDirectionIndex(scene->GetDirection(direction)), direction);
+        }
+        // A number that names no direction faces as the left-down one.
+        for (const int stray : {-1, 8}) EXPECT_EQ(scene->GetDirection(stray), scene->GetDirection(2));
+    }
+}
+
 }  // namespace GameFramework

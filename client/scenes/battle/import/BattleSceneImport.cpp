@@ -16,8 +16,8 @@ std::shared_ptr<BattleSceneImport> BattleSceneImport::Instance() {
 }
 
 void BattleSceneImport::_InitNode() {
-    AddNode(std::make_shared<LightNodeImport>());
-    AddNode(std::make_shared<LightmapNodeImport>());
+    AddNode(std::make_shared<LightNodeImport>(NodeLighting()));
+    AddNode(std::make_shared<LightmapNodeImport>(NodeLighting()));
     AddNode(std::make_shared<SceneNodeImport>("[Art]/point"));
     AddNode(std::make_shared<SceneNodeImport>("[Root]"));
     AddNode(std::make_shared<SceneNodeImport>("[Effect]"));

@@ -177,12 +177,16 @@ void ImportedCamera::GiveBack() {
 }
 
 void CameraNodeImport::Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) {
-    if (settings && !m_TargetCamera.Camera()) m_TargetCamera = ImportedCamera::Import(settings->mainCameraData);
+    if (settings && !m_TargetCamera.Camera()) {
+        m_TargetCamera = ImportedCamera::Import(settings->mainCameraData);
+        m_covered.Made(m_TargetCamera.MadeNode());
+    }
     done();
 }
 
 void CameraNodeImport::Clear() {
     m_TargetCamera.GiveBack();
+    m_covered.Forget();
 }
 
 void SubCameraNodeImport::Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) {
@@ -198,7 +202,9 @@ void SubCameraNodeImport::Import(const std::shared_ptr<const Data::SceneDataSett
                 break;
             }
             ImportedCamera camera = ImportedCamera::Import(data);
-            if (camera.Camera()) m_ListGOCamera.push_back(camera);
+            if (!camera.Camera()) continue;
+            m_ListGOCamera.push_back(camera);
+            m_covered.Made(camera.MadeNode());
         }
     }
     done();
@@ -207,6 +213,7 @@ void SubCameraNodeImport::Import(const std::shared_ptr<const Data::SceneDataSett
 void SubCameraNodeImport::Clear() {
     for (ImportedCamera& camera : m_ListGOCamera) camera.GiveBack();
     m_ListGOCamera.clear();
+    m_covered.Forget();
 }
 
 }  // namespace GameFramework

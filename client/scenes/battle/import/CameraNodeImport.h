@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/scenes/battle/import/CoveredObjects.h"
 #include "client/scenes/battle/import/ISceneNodeImport.h"
 #include "engine/scene/Handle.h"
 
@@ -32,6 +33,8 @@ public:
     static ImportedCamera Import(const Data::SceneCameraData& data);
 
     Engine::Handle<Engine::Camera> Camera() const { return m_camera; }
+    /// The outermost node made for it; none when the whole path was there.
+    Engine::Handle<Engine::SceneObject> MadeNode() const { return m_made; }
     /// Once; the camera is forgotten.
     void GiveBack();
 
@@ -48,11 +51,13 @@ class CameraNodeImport : public ISceneNodeImport {
 public:
     void Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) override;
     void Clear() override;
+    void SetShown(bool shown) override { m_covered.SetShown(shown); }
 
     Engine::Handle<Engine::Camera> TargetCamera() const { return m_TargetCamera.Camera(); }
 
 private:
     ImportedCamera m_TargetCamera;
+    CoveredObjects m_covered;
 };
 
 /// The shot cameras: every described camera with the importer's tag, up to `kMostShots`. `Clear` gives them back: the
@@ -63,10 +68,12 @@ public:
 
     void Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) override;
     void Clear() override;
+    void SetShown(bool shown) override { m_covered.SetShown(shown); }
 
 private:
     std::string m_CameraTag;
     std::vector<ImportedCamera> m_ListGOCamera;
+    CoveredObjects m_covered;
 };
 
 }  // namespace GameFramework

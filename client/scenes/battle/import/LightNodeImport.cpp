@@ -19,7 +19,7 @@ Engine::Color Unpack(std::uint16_t red, std::uint16_t green, std::uint16_t blue)
 void LightNodeImport::Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) {
     if (settings && settings->globalLighting) {
         const Data::scene_lighting& lighting = *settings->globalLighting;
-        Engine::Lighting& current = Engine::Lighting::Current();
+        Engine::Lighting& current = LightingOf(m_lighting);
         current.ambient = Unpack(lighting.ambientColorR, lighting.ambientColorG, lighting.fambientColorB);
         current.fog = lighting.fog;
         current.fogColor = Unpack(lighting.fogColorR, lighting.fogColorG, lighting.fogColorB);

@@ -29,17 +29,17 @@ void LightmapNodeImport::Import(const std::shared_ptr<const Data::SceneDataSetti
     auto lightmaps = std::make_shared<std::vector<std::shared_ptr<Engine::Texture>>>(slots);
     for (const auto& [slot, file] : settings->lightmapData.lightmap) {
         const std::string path = "Battle/" + settings->sceneName + "/" + file;
-        const auto arrive = [current = m_current, lightmaps, slot, path](std::shared_ptr<Engine::Texture> texture,
-                                                                         int) {
+        const auto arrive = [current = m_current, lighting = m_lighting, lightmaps, slot, path](
+                                std::shared_ptr<Engine::Texture> texture, int) {
             if (!texture || !*current) return;
             ResourceLoader::AddLifeRef(texture, path);
             lightmaps->at(static_cast<size_t>(slot)) = std::move(texture);
             // A late answer still reaches the lighting.
-            Engine::Lighting::Current().lightmaps = *lightmaps;
+            LightingOf(lighting).lightmaps = *lightmaps;
         };
         ResourceLoader::ReadSimpleResSync<Engine::Texture>(nullptr, path, arrive);
     }
-    Engine::Lighting::Current().lightmaps = *lightmaps;
+    LightingOf(m_lighting).lightmaps = *lightmaps;
     done();
 }
 

@@ -18,6 +18,13 @@ void SceneImportBase::AddNode(std::shared_ptr<ISceneNodeImport> node) {
     if (std::ranges::find(m_ListNode, node) == m_ListNode.end()) m_ListNode.push_back(std::move(node));
 }
 
+LightingTarget SceneImportBase::NodeLighting() {
+    return [weak = weak_from_this()]() -> Engine::Lighting& {
+        const std::shared_ptr<SceneImportBase> self = weak.lock();
+        return LightingOf(self ? self->m_lighting : LightingTarget());
+    };
+}
+
 void SceneImportBase::Import(const std::string& sceneName) {
     Import(sceneName, nullptr);
 }
@@ -26,6 +33,8 @@ void SceneImportBase::Import(const std::string& sceneName, DelegateSceneImportCo
     // Every import builds its description from the start, so an import that this one replaces, finished or not,
     // leaves nothing of what it built: kept, that would stand beside the same objects built again.
     Clear();
+    m_building = true;
+    for (const std::shared_ptr<ISceneNodeImport>& node : m_ListNode) node->SetShown(true);
     m_CompleteCallback = std::move(complete);
     m_requestedName = sceneName;
     ReadSettings(sceneName);
@@ -62,6 +71,8 @@ void SceneImportBase::__ImportNextNode(size_t index, int import) {
     // does not call back.
     if (import != m_importCount) return;
     if (index >= m_ListNode.size()) {
+        m_building = false;
+        if (m_hidden) SetShown(false);
         const std::string name = m_SceneDataSettings ? m_SceneDataSettings->sceneName : m_requestedName;
         if (m_CompleteCallback) m_CompleteCallback(name);
         return;
@@ -78,6 +89,12 @@ void SceneImportBase::__ImportNextNode(size_t index, int import) {
         });
     };
     host->CallAfter("SceneImport", kNodeSpacing, step, Engine::CallClock::Unscaled);
+}
+
+void SceneImportBase::SetShown(bool shown) {
+    m_hidden = !shown;
+    if (m_building) return;
+    for (const std::shared_ptr<ISceneNodeImport>& node : m_ListNode) node->SetShown(shown);
 }
 
 void SceneImportBase::Clear() {

@@ -38,6 +38,14 @@ public:
     const std::shared_ptr<const Data::SceneDataSettings>& Settings() const { return m_SceneDataSettings; }
     const std::vector<std::shared_ptr<ISceneNodeImport>>& Nodes() const { return m_ListNode; }
 
+    /// Where the light and lightmaps of the imports go from now on, also those that come late; empty for the engine's
+    /// own lighting.
+    void SetLightingTarget(LightingTarget target) { m_lighting = std::move(target); }
+    /// Switches what the imports built off while its scene lies hidden beneath another, and on again as it was. An
+    /// import under way builds on as if shown, as its later steps look for what the earlier ones made, and what it made
+    /// goes off once it is done.
+    void SetShown(bool shown);
+
     // Quality hooks that battles leave as they are.
     void ResetQuality() {}
     void ChangeQuality(int /*quality*/) {}
@@ -46,6 +54,8 @@ protected:
     virtual void _InitNode() {}
     /// Adding one that is already present does nothing.
     void AddNode(std::shared_ptr<ISceneNodeImport> node);
+    /// For the node importers that light: the target set when they light, which outlives no importer.
+    LightingTarget NodeLighting();
 
 private:
     void ReadSettings(const std::string& sceneName);
@@ -55,6 +65,10 @@ private:
     std::vector<std::shared_ptr<ISceneNodeImport>> m_ListNode;
     std::shared_ptr<const Data::SceneDataSettings> m_SceneDataSettings;
     DelegateSceneImportComplete m_CompleteCallback;
+    LightingTarget m_lighting;
+    bool m_hidden = false;
+    /// From an import's start to its end.
+    bool m_building = false;
     /// The name asked for, which completes an import whose description was unreadable.
     std::string m_requestedName;
     /// Imports begun, so that the description of an earlier one, answering late, and the steps of one that a later

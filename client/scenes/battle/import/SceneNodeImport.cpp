@@ -141,12 +141,17 @@ void SceneNodeImport::BuildItem(const Data::SceneItemData& item, Lightmaps light
     const std::string& path = fields[kPath];
     if (NestsTooDeep(path)) return;
     const size_t slash = path.rfind('/');
-    const Handle<Transform> parent = FindOrCreateParent(slash == std::string::npos ? path : path.substr(0, slash));
-    if (withTemplate) return BuildFromTemplate(fields, item, parent, std::move(lightmaps));
-    if (const Handle<SceneObject> built = BuildWithoutTemplate(fields, item, parent)) Light(*built, lightmaps);
+    bool parentMade = false;
+    const Handle<Transform> parent =
+        FindOrCreateParent(slash == std::string::npos ? path : path.substr(0, slash), parentMade);
+    if (withTemplate) return BuildFromTemplate(fields, item, parent, parentMade, std::move(lightmaps));
+    if (const Handle<SceneObject> built = BuildWithoutTemplate(fields, item, parent, parentMade)) {
+        Light(*built, lightmaps);
+    }
 }
 
-Handle<Transform> SceneNodeImport::FindOrCreateParent(const std::string& path) {
+Handle<Transform> SceneNodeImport::FindOrCreateParent(const std::string& path, bool& made) {
+    made = false;
     if (path.empty()) return nullptr;
     if (const Handle<SceneObject> found = Engine::Scene::Find(path)) return &found->GetTransform();
     Handle<Transform> current;
@@ -167,7 +172,11 @@ Handle<Transform> SceneNodeImport::FindOrCreateParent(const std::string& path) {
             const Handle<SceneObject> created = SceneObject::Create(WithoutMarker(segment));
             if (current) created->GetTransform().SetParent(current, true);
             m_ListCacheBuild.push_back(created);
+            if (!made) m_batch->covered.Made(created);
             next = &created->GetTransform();
+            made = true;
+        } else {
+            made = false;
         }
         current = next;
     }
@@ -175,13 +184,14 @@ Handle<Transform> SceneNodeImport::FindOrCreateParent(const std::string& path) {
 }
 
 void SceneNodeImport::BuildFromTemplate(const std::vector<std::string>& fields, const Data::SceneItemData& item,
-                                        Handle<Transform> parent, Lightmaps lightmaps) {
+                                        Handle<Transform> parent, bool parentMade, Lightmaps lightmaps) {
     const std::string source = fields[kTemplate];
     const std::string bareName = std::filesystem::path(source).stem().string();
     const std::string name = WithoutMarker(LastSegment(fields[kPath]));
     // The read may answer later, when another read holds its bundle; the object is then still placed and lit, unless
     // the battle has been cleared meanwhile (with the parent that it would go under).
-    const auto arrive = [batch = m_batch, source, name, parent, item, lightmaps](Handle<SceneObject> instance, int) {
+    const auto arrive = [batch = m_batch, source, name, parent, parentMade, item, lightmaps](
+                            Handle<SceneObject> instance, int) {
         if (!instance) return;
         if (!batch->current) return instance->DestroyNow();
         batch->instances.push_back(instance);
@@ -190,20 +200,24 @@ void SceneNodeImport::BuildFromTemplate(const std::vector<std::string>& fields, 
         instance->GetTransform().SetParent(parent, false);
         Place(*instance, item);
         Light(*instance, lightmaps);
+        if (!parentMade) batch->covered.Made(instance);
     };
     ResourceLoader::ReadSimpleResSync<SceneObject>(nullptr, bareName, arrive);
 }
 
 Handle<SceneObject> SceneNodeImport::BuildWithoutTemplate(const std::vector<std::string>& fields,
-                                                          const Data::SceneItemData& item, Handle<Transform> parent) {
+                                                          const Data::SceneItemData& item, Handle<Transform> parent,
+                                                          bool parentMade) {
     const std::string& path = fields[kPath];
     if (path.find('/') == std::string::npos) return nullptr;
     const std::string name = LastSegment(path);
     Handle<SceneObject> object;
+    bool outermost = false;
     if (IsCube(fields[kTemplate])) {
         object = MakeCube(name);
         // Placeholders belong to the battle, and go with it.
         m_ListCacheBuild.push_back(object);
+        outermost = true;
     } else {
         const int index = ChildIndex(fields[kChildIndex]);
         if (parent && index != -1 && index >= 0 && index < parent->ChildCount()) {
@@ -212,9 +226,11 @@ Handle<SceneObject> SceneNodeImport::BuildWithoutTemplate(const std::vector<std:
         } else {
             object = SceneObject::Create(name, parent);
             m_ListCacheBuild.push_back(object);
+            outermost = !parentMade;
         }
     }
     Place(*object, item);
+    if (outermost) m_batch->covered.Made(object);
     return object;
 }
 
@@ -230,6 +246,7 @@ void SceneNodeImport::Borrow(const Handle<SceneObject>& object) {
 void SceneNodeImport::Clear() {
     const std::shared_ptr<Batch> ended = std::exchange(m_batch, std::make_shared<Batch>());
     ended->current = false;
+    m_batch->covered.SetShown(!ended->covered.Hidden());
     // One that went with a parent made here has an empty handle by then.
     for (const auto* made : {&ended->instances, &m_ListCacheBuild}) {
         for (const Handle<SceneObject>& object : *made) {

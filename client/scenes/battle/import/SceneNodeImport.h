@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/scenes/battle/import/CoveredObjects.h"
 #include "client/scenes/battle/import/ISceneNodeImport.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Handle.h"
@@ -46,7 +47,7 @@ bool AllFinite(std::initializer_list<float> values);
 /// also where it stands under a parent that the scene had already; children that it reused stay, and get back the
 /// activation, placement and lightmap that they had before the battle's first use of them. A template may arrive
 /// after its import has run, when another read is loading its bundle: it is then placed and lit as it comes, unless
-/// `Clear` has run meanwhile, which destroys it.
+/// `Clear` has run meanwhile, which destroys it. While its scene lies hidden, what it made is switched off.
 class SceneNodeImport : public ISceneNodeImport {
 public:
     static constexpr std::string_view kEmptyNodeMarker = "_empty_node_";
@@ -57,6 +58,7 @@ public:
 
     void Import(const std::shared_ptr<const Data::SceneDataSettings>& settings, const Done& done) override;
     void Clear() override;
+    void SetShown(bool shown) override { m_batch->covered.SetShown(shown); }
 
     const std::string& NodePath() const { return m_SceneNodePath; }
     const std::vector<Engine::Handle<Engine::SceneObject>>& Created() const { return m_ListCacheBuild; }
@@ -64,17 +66,19 @@ public:
 private:
     /// Builds the item now, or when its template arrives, and gives it its lightmaps.
     void BuildItem(const Data::SceneItemData& item, Lightmaps lightmaps);
-    Engine::Handle<Engine::Transform> FindOrCreateParent(const std::string& path);
+    /// `made` says whether the import made the parent found, rather than the scene having it.
+    Engine::Handle<Engine::Transform> FindOrCreateParent(const std::string& path, bool& made);
     void BuildFromTemplate(const std::vector<std::string>& fields, const Data::SceneItemData& item,
-                           Engine::Handle<Engine::Transform> parent, Lightmaps lightmaps);
+                           Engine::Handle<Engine::Transform> parent, bool parentMade, Lightmaps lightmaps);
     Engine::Handle<Engine::SceneObject> BuildWithoutTemplate(const std::vector<std::string>& fields,
                                                              const Data::SceneItemData& item,
-                                                             Engine::Handle<Engine::Transform> parent);
+                                                             Engine::Handle<Engine::Transform> parent, bool parentMade);
 
     /// What the template reads of the imports since the last `Clear` built; that `Clear` ends it.
     struct Batch {
         bool current = true;
         std::vector<Engine::Handle<Engine::SceneObject>> instances;
+        CoveredObjects covered;
     };
 
     /// A child that the imports reused, as it was before their first use of it.
