@@ -29,7 +29,13 @@ struct BoundTarget {
     GLuint framebuffer = 0;
     PixelBox viewport;
     bool isWhole = true;
+    /// Whether the viewport set is the larger one of `GuardViewport`.
+    bool isGuarded = false;
 };
+
+/// The factor by which `GuardViewport` scales: a power of two, so that every corner lands on the same pixel to the
+/// last bit.
+constexpr int kGuardFactor = 2;
 
 Known g_known;
 BoundTarget g_target;
@@ -290,6 +296,28 @@ void BindFramebuffer(GLuint framebuffer, const PixelBox& viewport, bool isWhole)
     glVertexAttrib4f(Attribute::kNormal, 0, 1, 0, 0);
     glVertexAttrib4f(Attribute::kTangent, 1, 0, 0, 1);
     glVertexAttrib4f(Attribute::kColor, 1, 1, 1, 1);
+}
+
+float GuardViewport() {
+    const PixelBox& box = g_target.viewport;
+    static const GLint largest = [] {
+        GLint dimensions[2] = {0, 0};
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dimensions);
+        return std::min(dimensions[0], dimensions[1]);
+    }();
+    // Scaled about its middle, the box must keep whole pixels at its corners.
+    const bool guards = g_target.isWhole && box.width % 2 == 0 && box.height % 2 == 0 &&
+                        std::max(box.width, box.height) <= largest / kGuardFactor;
+    if (!guards) return 1.0f;
+    if (!std::exchange(g_target.isGuarded, true))
+        glViewport(box.x - box.width / 2 * (kGuardFactor - 1), box.y - box.height / 2 * (kGuardFactor - 1),
+                   box.width * kGuardFactor, box.height * kGuardFactor);
+    return 1.0f / static_cast<float>(kGuardFactor);
+}
+
+void ExactViewport() {
+    const PixelBox& box = g_target.viewport;
+    if (std::exchange(g_target.isGuarded, false)) glViewport(box.x, box.y, box.width, box.height);
 }
 
 void RebindTarget() {

@@ -66,6 +66,15 @@ bool ReadsPixelsWhereDrawn();
 
 void BindTarget(const Target& target);
 void BindFramebuffer(GLuint framebuffer, const PixelBox& viewport, bool isWhole);
+/// Sets the viewport for a draw of the engine's programs, and gives the factor by which they scale their clip
+/// positions down: the viewport is scaled up by as much about the bound one's middle, so that each corner lands on
+/// the same pixel to the last bit, but a triangle that crosses the target's edge stays inside the clip volume. The
+/// software driver clips such a triangle, and sends all that its draw sends beside it down a slower path (some 40 ns
+/// more a triangle); the GPUs of phones draw past the edge anyway. 1, and the bound viewport, where the target is a
+/// part of a picture or of odd size, or where the driver takes no viewport that large.
+float GuardViewport();
+/// For a draw of a bare program, which covers the bound viewport itself.
+void ExactViewport();
 /// Puts the target back after its binding was borrowed.
 void RebindTarget();
 /// Runs work that binds targets of its own, then binds again the target that was bound before, with its viewport.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/base/Log.h"
@@ -26,6 +27,17 @@ constexpr const char* kPreamble =
     "precision highp sampler2D;\n"
     "precision highp samplerCube;\n";
 constexpr std::string_view kSizeSuffix = "_Size";
+/// Every vertex stage ends by scaling its clip position for the viewport that `GuardViewport` sets.
+const std::string kClipScaleOpening = fmt::format("#define main {}\n", kVertexStageMain);
+const std::string kClipScaleClosing = fmt::format(R"(
+#undef main
+uniform float u_ClipScale;
+void main() {{
+    {}();
+    gl_Position.xy *= u_ClipScale;
+}}
+)",
+                                                  kVertexStageMain);
 
 bool IsEngineName(std::string_view name) {
     return name.starts_with("u_");
@@ -53,13 +65,16 @@ bool IsSampler(GLenum type) {
 /// Gives the compiler's complaints, or nothing.
 std::string Attach(GLuint program, GLenum stage, const std::string& definitions, const std::string& code) {
     const bool fetches = stage == GL_FRAGMENT_SHADER && definitions.find(kInPlaceDefinition) != std::string::npos;
+    const bool isVertex = stage == GL_VERTEX_SHADER;
     const char* parts[] = {kVersion,
                            fetches ? kFetch : "",
                            kPreamble,
-                           stage == GL_VERTEX_SHADER ? "#define VERTEX\n" : "#define FRAGMENT\n",
+                           isVertex ? "#define VERTEX\n" : "#define FRAGMENT\n",
                            definitions.c_str(),
+                           isVertex ? kClipScaleOpening.c_str() : "",
                            "#line 1\n",
-                           code.c_str()};
+                           code.c_str(),
+                           isVertex ? kClipScaleClosing.c_str() : ""};
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, std::size(parts), parts, nullptr);
     glCompileShader(shader);
@@ -192,6 +207,10 @@ std::string Program::AddUniform(std::string name, GLenum type, int count, const 
         m_objectRows = location;
         return {};
     }
+    if (name == "u_ClipScale") {
+        m_clipScale = location;
+        return {};
+    }
     const bool isArray = name.ends_with("[0]");
     if (isArray) name.resize(name.size() - 3);
 
@@ -231,6 +250,9 @@ void Program::Use(const PropertySources& sources, const Matrix4& object) {
         if (!texture || texture->IsCube() != wantsCube) texture = sampler.unset.get();
         BindTexture(unit++, wantsCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, texture ? texture->Prepare() : 0);
     }
+    // After the textures, whose preparing may bind a target of its own and then this one again.
+    const float clipScale = GuardViewport();
+    if (m_clipScale >= 0 && std::exchange(m_sentClipScale, clipScale) != clipScale) glUniform1f(m_clipScale, clipScale);
 }
 
 void Program::SendVector(Uniform& uniform, const PropertySources& sources) {

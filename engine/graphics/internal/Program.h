@@ -25,6 +25,10 @@ struct ObjectRows {
 /// What the renderer itself gives to shaders. All the names start with "u_".
 PropertyBlock& EngineValues();
 
+/// What a program's vertex stage calls the main function of its code, which a main of the program's own calls before
+/// it scales the clip position (`GuardViewport`). Code that wraps main in a function of its own names its wrapper so.
+inline constexpr const char* kVertexStageMain = "VertexStage";
+
 /// The places where a draw looks for the value of a property.
 struct PropertySources {
     const PropertyBlock* block = nullptr;
@@ -98,6 +102,8 @@ private:
     Name m_program{Name::Kind::Program};
     bool m_failed = false;
     GLint m_objectRows = -1;
+    GLint m_clipScale = -1;
+    float m_sentClipScale = 0.0f;  ///< Nothing sent yet.
     std::vector<Uniform> m_vectors;
     std::vector<Uniform> m_arrays;    ///< And matrices.
     std::vector<Sampler> m_samplers;  ///< By texture unit.

@@ -180,6 +180,7 @@ const PictureCopyProgram& PictureProgram() {
 
 /// Draws the one triangle over the viewport with the program and state that are set.
 void DrawOverViewport() {
+    ExactViewport();
     static Name empty{Name::Kind::VertexArray};
     glBindVertexArray(empty.Ensure());
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -50,9 +50,10 @@ Keywords TestedKeywords(const std::string& code) {
     return keywords;
 }
 
-/// Wraps a pass's vertex stage: its own main runs first, so that its corners are where it puts them.
-constexpr const char* kIdVertexTail = R"(
-#undef main
+/// Wraps a pass's vertex stage: its own main runs first, so that its corners are where it puts them. The wrapper is
+/// in turn the program's vertex stage.
+constexpr const char* kIdVertexHead = "#undef main\n#define main SeenPassMain\n";
+const std::string kIdVertexTail = fmt::format("\n#undef main\n#define main {}\n", kVertexStageMain) + R"(
 #ifdef VERTEX
 uniform int u_SeenBase;
 uniform int u_SeenVertices;
@@ -381,8 +382,7 @@ std::unique_ptr<Program> ShaderPass::Compile(const Keywords& keywords, bool draw
         definitions += fmt::format("#define {} 1\n", name);
     }
     if (drawsIds)
-        return std::make_unique<Program>(label + " ids", definitions,
-                                         "#define main SeenPassMain\n" + m_source.code + kIdVertexTail,
+        return std::make_unique<Program>(label + " ids", definitions, kIdVertexHead + m_source.code + kIdVertexTail,
                                          m_shader.Defaults(), m_toldFaults, kIdFragment);
     return std::make_unique<Program>(label, definitions, m_source.code, m_shader.Defaults(), m_toldFaults);
 }

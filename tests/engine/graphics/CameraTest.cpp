@@ -174,6 +174,50 @@ TEST_F(CameraTest, AnAngleOfViewThatHoldsNoPictureIsTakenAsTheNearestThatDoes) {
     }
 }
 
+// A whole target of even size is drawn through a viewport twice its size about its middle, its clip positions halved
+// to match, so that a triangle across its edge stays inside the driver's clip volume: the same pixels, whatever part
+// of it lies beyond the edge. A part of a target, or one of odd size, keeps its own viewport.
+TEST_F(CameraTest, AWholeTargetOfEvenSizeIsDrawnThroughAViewportTwiceItsSize) {
+    using Box = std::array<GLint, 4>;
+    Box drawnThrough{};
+    camera->Owner().AddComponent<Hooks>([&](const std::string& heard) {
+        if (heard == "post-render") glGetIntegerv(GL_VIEWPORT, drawnThrough.data());
+    });
+    const auto material = Paint(kWhite);
+    material->SetMainTexture(FourColors());
+    // Past every edge, and the screen's corners far inside its four colours.
+    AddQuad(material, {}, 3);
+    const auto looksRight = [](const Image& image) {
+        const auto at = [&image](int x, int y) {
+            const uint8_t* pixel = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+            return Color(pixel[0] / 255.0f, pixel[1] / 255.0f, pixel[2] / 255.0f);
+        };
+        const int right = image.width - 1, top = image.height - 1;
+        return Looks(at(0, 0), kRed) && Looks(at(right, 0), kGreen) && Looks(at(0, top), kBlue) &&
+               Looks(at(right, top), kWhite);
+    };
+
+    Frame();
+    EXPECT_TRUE(looksRight(picture));
+    EXPECT_EQ(drawnThrough, (Box{-32, -32, 128, 128}));
+
+    for (const auto& [width, through] : {std::pair{64, Box{-32, -32, 128, 128}}, {63, Box{0, 0, 63, 64}}}) {
+        const auto texture = RenderTexture::Create({.width = width, .height = 64, .depthBits = 24});
+        camera->SetTargetTexture(texture);
+        Frame();
+        EXPECT_TRUE(looksRight(texture->ReadPixels())) << width;
+        EXPECT_EQ(drawnThrough, through) << width;
+    }
+
+    camera->SetTargetTexture(nullptr);
+    camera->SetViewport({0.5f, 0.5f, 0.5f, 0.5f});
+    Frame();
+    EXPECT_EQ(drawnThrough, (Box{32, 32, 32, 32}));
+    EXPECT_TRUE(Looks(At(-0.5f, -0.5f), kBlack)) << "outside the camera's part";
+    EXPECT_TRUE(Looks(At(0.99f, 0.99f), kWhite));
+    EXPECT_TRUE(Looks(At(0.01f, 0.01f), kRed));
+}
+
 TEST_F(CameraTest, CamerasStackByDepthWithTheirMasksAndViewports) {
     const auto over = AddDepthClearingCamera();
     over->Owner().SetTag(std::string(Camera::kMainTag));
