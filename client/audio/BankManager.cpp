@@ -91,9 +91,12 @@ Engine::SoundEngine::BankCallback BankCallback(std::string bankName, AudioAction
 }
 
 /// A reload that fails leaves the bank unloaded: it is no longer counted, so that the next request loads it again.
-void Reload(const std::string& bankName, AudioAction action) {
+/// One that succeeds is still held by `holds`, each of whom lets go of it once: counted as one, the bank would go with
+/// the first release while the others still sound from it.
+void Reload(const std::string& bankName, AudioAction action, int holds) {
     ValidateBank(bankName, Sound().LoadBank(bankName), action, nullptr, AudioTriggerSource::Code);
-    if (!Sound().IsBankLoaded(bankName)) Forget(bankName);
+    if (!Sound().IsBankLoaded(bankName)) return Forget(bankName);
+    if (Counters().contains(bankName)) Counters()[bankName] = holds;
 }
 
 }  // namespace
@@ -162,8 +165,9 @@ void ValidateBank(const std::string& bankName, SoundResult result, AudioAction a
 
 void ReloadBank(const std::string& bankName) {
     if (!Counters().contains(bankName)) return;
+    const int holds = Counters()[bankName];
     Sound().UnloadBank(bankName);
-    Reload(bankName, AudioAction::Load);
+    Reload(bankName, AudioAction::Load, holds);
 }
 
 void RefreshAllBanks() {
@@ -179,12 +183,18 @@ void RefreshVoiceBanks() {
     std::vector<std::pair<std::string, int>> dropped;
     for (const std::string& name : names) {
         const int holds = Counters()[name];
-        Reload(name, AudioAction::Reload);
+        Reload(name, AudioAction::Reload, holds);
         if (!Counters().contains(name)) dropped.emplace_back(name, holds);
     }
     for (const auto earlier = std::exchange(lacked, {}); const auto& [name, holds] : earlier) {
+        // Asked for again meanwhile, from another package that has it, it is held by those as well.
+        const int counted = Counters().contains(name) ? Counters()[name] : 0;
         ValidateBank(name, Sound().LoadBank(name), AudioAction::Reload, nullptr, AudioTriggerSource::Code);
-        if (!Counters().contains(name)) lacked.emplace(name, holds);
+        if (Counters().contains(name) && Sound().IsBankLoaded(name)) {
+            Counters()[name] = counted + holds;
+        } else {
+            lacked.emplace(name, holds);
+        }
     }
     lacked.insert(dropped.begin(), dropped.end());
 }

@@ -12,7 +12,7 @@
 /// Counts who wants each sound bank, so that only the last release unloads it.
 ///
 /// With a callback the work is done in the background. A call that only moves the counter never calls back.
-/// Any reload leaves the counter at 1.
+/// A reload keeps the counter: those who held the bank before still let go of it once each.
 namespace Melvane::BankManager {
 
 const Engine::OrderedMap<std::string, int>& LoadedBankList();

@@ -240,7 +240,8 @@ TEST_F(AudioTest, AFailedBackgroundLoadCallsBackAndCanBeTriedAgain) {
     BankManager::OnHotUpdateFinished(std::vector<std::string>{"any/Late.bnk", "Outer.bnk"});
     AudioManager::PlaySound("Patched");
     EXPECT_EQ(Playing("Patched"), 1);
-    EXPECT_EQ(CounterOf("Late") + CounterOf("Outer"), 1);
+    EXPECT_EQ(CounterOf("Late"), 2);
+    EXPECT_EQ(CounterOf("Outer"), 0);
 }
 
 TEST_F(AudioTest, ALanguageChangeReloadsVoicePackagesAndBanks) {
@@ -255,7 +256,7 @@ TEST_F(AudioTest, ALanguageChangeReloadsVoicePackagesAndBanks) {
     AudioManager::SetVoiceLanguage(Languages{7});
     AudioManager::PlayVoice("Vo_7");
     EXPECT_EQ(Playing("Vo_7"), 1);
-    EXPECT_EQ(CounterOf("Voice"), 1);
+    EXPECT_EQ(CounterOf("Voice"), 2);
 
     PackageManager::ReloadAllPackages();
     PackageManager::LoadPackage("Voice");
@@ -263,6 +264,32 @@ TEST_F(AudioTest, ALanguageChangeReloadsVoicePackagesAndBanks) {
     PackageManager::UnloadPackage("Voice");
     BankManager::ReloadBank("Voice");
     EXPECT_TRUE(m_log.Contains("FileNotFound"));
+}
+
+// A bank reloaded from a patched file, or for a new language, is still held by all who held it: the first of two to
+// let go leaves it loaded for the other, also after a language that lacked it has given it back.
+TEST_F(AudioTest, AReloadedBankIsStillHeldByEachOfItsHolders) {
+    Ship("Late.bnk", BankWith("Shipped"));
+    for (const std::string language : {"English", "7"}) {
+        Ship("Voice_" + language + ".pck",
+             Engine::SoundPackage::Write({{language + "/Voice.bnk", BankWith("Vo_" + language)}}));
+    }
+    Ship("Voice_8.pck", Engine::SoundPackage::Write({{"8/Other.bnk", BankWith("Vo_Other")}}));
+    Initialize();
+    PackageManager::LoadPackage("Voice");
+    for (const char* bank : {"Late", "Late", "Voice", "Voice"}) AudioManager::LoadBank(bank);
+
+    BankManager::OnHotUpdateFinished(std::vector<std::string>{"Late.bnk"});
+    AudioManager::SetVoiceLanguage(Languages{7});
+    AudioManager::SetVoiceLanguage(Languages{8});
+    AudioManager::SetVoiceLanguage(Languages::English);
+    for (const char* bank : {"Late", "Voice"}) {
+        EXPECT_EQ(CounterOf(bank), 2) << bank;
+        AudioManager::UnloadBank(bank);
+        EXPECT_TRUE(Sound().IsBankLoaded(bank)) << bank;
+        AudioManager::UnloadBank(bank);
+        EXPECT_FALSE(Sound().IsBankLoaded(bank)) << bank;
+    }
 }
 
 // A reload that fails has already unloaded the bank: still counted, it would never be loaded again, as every later
