@@ -465,7 +465,6 @@ void FogParameterControl::GenerateRainMap() {
         _RippleNormal = RenderTexture::Create({.width = kRippleSize, .height = kRippleSize});
         _RippleNormal->SetWrap(TextureWrap::Repeat);
     }
-    if (!rippleMat || !rippleMat->GetShader() || !_RippleTexture) return;
     if (timeLineControl) {
         _RainAnimateValues = {_TimeLineRainIntensity, _TimeLineWetLevel, _TimeLineFloodLevelHM, _TimeLineFloodLevelVC};
     } else {
@@ -477,9 +476,11 @@ void FogParameterControl::GenerateRainMap() {
     }
     PropertyBlock& globals = Shader::Globals();
     globals.SetVector("_RainAnimateValues", _RainAnimateValues);
+    // Without its material, its shader or a ripple texture there is no map to draw, and the ground has no rings; the
+    // rain still falls, wets and sounds as its curves say.
+    if (!rippleMat || !rippleMat->GetShader() || !_RippleTexture) return;
     globals.SetTexture("_RippleTexture", _RippleTexture);
-    // A shader that the driver refuses would leave the map holding its source, which reads as rings everywhere. The
-    // rain still falls as its curves say.
+    // A shader that the driver refuses would leave the map holding its source, which reads as rings everywhere.
     if (!rippleMat->GetShader()->IsSupported()) return;
     Graphics::Blit(std::shared_ptr<Texture>(Texture::White()), _RippleNormal, *rippleMat);
     globals.SetTexture("_RippleNormal", _RippleNormal);

@@ -410,8 +410,7 @@ TEST_F(CityWeather, AnyStrengthGivesABudgetOfParticlesThatIsACount) {
         SceneObject::Create(rainy ? "rain" : "snow_01", prototype->GetTransform())->AddComponent<ParticleSystem>();
         (rainy ? weather->rainEffect : weather->snowEffect) = std::make_shared<ObjectTemplate>(*prototype);
         for (const auto& [strength, budget] : cases) {
-            // The rain's strength stands as its curves left it, as no ripple map is given to read them again.
-            (rainy ? weather->_RainAnimateValues.x : weather->_TimeLineSnowStr) = strength;
+            (rainy ? weather->_TimeLineRainIntensity : weather->_TimeLineSnowStr) = strength;
             weather->changeWeatherByType(type, 0.5f);
             Scene::Step(0.1);
             const Handle<SceneObject> copy = rainy ? weather->rainEffectCopy : weather->snowEffectCopy;
@@ -460,7 +459,7 @@ TEST_F(CityWeather, RainAndThunderTakeTheirQualitysBudgetTheSecondBoltLightsAndC
         SceneObject::Create("glow", weather->thunderEffect->GetTransform())->AddComponent<ParticleSystem>();
     const auto bolt =
         SceneObject::Create("bolt", weather->thunderEffect->GetTransform())->AddComponent<ParticleSystem>();
-    weather->_RainAnimateValues.x = 0.5f;
+    weather->_TimeLineRainIntensity = 0.5f;
     weather->changeWeatherByType(WeatherType::Rain, 0.5f);
     const struct {
         QualityEnum quality;
@@ -501,7 +500,9 @@ TEST_F(CityWeather, EachWeatherWeighsItsRecordByItsOwnMeasure) {
     } cases[] = {{WeatherType::Snow, 0.25f, {}}, {WeatherType::Rain, 0, {1, 0.5f, 0, 0}}};
     for (const auto& each : cases) {
         weather->_TimeLineSnowStr = each.snowStrength;
-        weather->_RainAnimateValues = each.rainValues;  // as its curves left them: no ripple map reads them again
+        // A timeline's rain, which falls as hard as these say also where the city has no ripple map.
+        weather->_TimeLineRainIntensity = each.rainValues.x;
+        weather->_TimeLineWetLevel = each.rainValues.y;
         weather->changeWeatherByType(each.type, 0.25f);
         Scene::Step(0.1);
         const Color sky = Shader::Globals().GetColor("_SkyTint");
@@ -703,24 +704,34 @@ TEST_F(WetGround, GroundWithoutARippleMapIsWetButDoesNotShine) {
     Shader::DisableKeyword("_EnableRain");
 }
 
-// A device whose driver refuses the ripple shader has no rings on its wet ground, but it still rains: the rain's
-// strength, its wet level and the budget of its drops come from the curves all the same.
-TEST_F(WetGround, RainWithARippleShaderTheDriverRefusesStillFalls) {
-    const auto weather = SceneObject::Create("weather")->AddComponent<FogParameterControl>();
-    weather->sunnyData = weather->rainData = std::make_shared<TAWeatherData>();
-    weather->rainIntensity = Curve::Linear(0, 0.75f, 1, 0.75f);
-    weather->wetLevel = Curve::Linear(0, 0.5f, 1, 0.5f);
-    weather->_RippleTexture = Texture::White();
-    weather->rippleMat = Material::Create(Testing::Unsupported());
-    const Handle<SceneObject> drops = SceneObject::Create("drops");
-    const auto particles = drops->AddComponent<ParticleSystem>();
-    weather->rainEffectCopy = drops;
-    weather->SetWeatherRain();
-    EXPECT_FLOAT_EQ(weather->_RainAnimateValues.x, 0.75f);
-    EXPECT_FLOAT_EQ(weather->_RainAnimateValues.y, 0.5f);
-    EXPECT_EQ(Shader::Globals().GetVector("_RainAnimateValues"), weather->_RainAnimateValues);
-    EXPECT_EQ(particles->maxParticles, 15) << "0.75 x 10 x 2, with no quality chosen";
-    EXPECT_FALSE(Shader::Globals().GetTexture("_RippleNormal")) << "no map that its shader could not draw";
+// A device whose driver refuses the ripple shader, or a city that has no ripple texture, has no rings on its wet
+// ground, but it still rains: the rain's strength, its wet level and the budget of its drops come from the curves all
+// the same.
+TEST_F(WetGround, RainWithoutARippleMapStillFalls) {
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "a ripple shader that the driver refuses" : "no ripple texture");
+        const auto weather = SceneObject::Create("weather")->AddComponent<FogParameterControl>();
+        weather->sunnyData = weather->rainData = std::make_shared<TAWeatherData>();
+        weather->rainIntensity = Curve::Linear(0, 0.75f, 1, 0.75f);
+        weather->wetLevel = Curve::Linear(0, 0.5f, 1, 0.5f);
+        if (refused) {
+            weather->_RippleTexture = Texture::White();
+            weather->rippleMat = Material::Create(Testing::Unsupported());
+        } else {
+            weather->rippleMat = Material::Create("Engine/Unlit");
+        }
+        const Handle<SceneObject> drops = SceneObject::Create("drops");
+        const auto particles = drops->AddComponent<ParticleSystem>();
+        weather->rainEffectCopy = drops;
+        Shader::Globals().SetTexture("_RippleNormal", nullptr);
+        weather->SetWeatherRain();
+        EXPECT_FLOAT_EQ(weather->_RainAnimateValues.x, 0.75f);
+        EXPECT_FLOAT_EQ(weather->_RainAnimateValues.y, 0.5f);
+        EXPECT_EQ(Shader::Globals().GetVector("_RainAnimateValues"), weather->_RainAnimateValues);
+        EXPECT_EQ(particles->maxParticles, 15) << "0.75 x 10 x 2, with no quality chosen";
+        EXPECT_FALSE(Shader::Globals().GetTexture("_RippleNormal")) << "no map that could not be drawn";
+        Destroy(Handle<SceneObject>(weather->Owner()));
+    }
     Shader::DisableKeyword("_EnableRain");
 }
 
