@@ -19,10 +19,15 @@ FLOOR_LAYER = 12
 # A stage's camera is the player's ear while it is up: the last listener put in place leads, and the one before leads
 # again once the stage goes. Heard from the city's camera, far off, a hero's steps would be lost.
 HEARING = {"AudioListener3D": {}}
-# The key light and the warm fill of a hero's stage.
+# The ambient colour of the stages that show heroes: the scene's light after a switch is black until a scene sets its
+# own, so each stage brings this, and so the lord and the camp, which the scripts show on the hero's stage, share it.
+STAGE_AIR = "#40424c"
+# The key light and the warm fill of a hero's stage. The key light's ambient is the one that the scripts' backgrounds
+# name; no shader of the sample reads it.
 STAGE_LIGHTS = [
     {"name": "Directional light", "rotation": [45, 150, 0],
-     "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.1, "shadowStrength": 0.7}}},
+     "components": {"Light": {"type": "Directional", "color": p.css(p.SUNLIGHT), "intensity": 1.1, "shadowStrength": 0.7},
+                    "LightingAmbient": {"m_LightingAmbient": STAGE_AIR}}},
     {"name": "Point light", "position": [1.5, 2.5, 2],
      "components": {"Light": {"type": "Point", "color": p.css(p.FLAME), "intensity": 0.6, "range": 6}}}]
 KEY_LIGHT = "light/Directional light"
@@ -161,7 +166,10 @@ def stage(out):
     # detail distances from it.
     camera = {"Camera": {"fieldOfView": 40, "nearClip": 0.1, "farClip": 60, "clearMode": "Color", "cullingMask": EVERYTHING_BUT_UI,
                          "backgroundColor": p.css(p.NAVY), "depth": 5}, **HEARING}
-    out.write(f"{SHOW}Show_2D.prefab", {"components": {"RzShadowCaster": {"m_LightSource": KEY_LIGHT}}, "children": [
+    # The stage's own air, applied on its first frame: its scene has no lighting record, so without it the ambient
+    # stays black after the switch and every face that the lights miss is black.
+    air = {"LightingSettings": {"m_LightingInfo": {"ambientColor": STAGE_AIR}}}
+    out.write(f"{SHOW}Show_2D.prefab", {"components": {"RzShadowCaster": {"m_LightSource": KEY_LIGHT}, **air}, "children": [
         {"name": "ShowCamera", "tag": "MainCamera", "position": list(SHOW_EYE), "rotation": [SHOW_PITCH, 180, 0], "components": camera},
         {"name": "roundPoint", "position": [0, 1, 0]},
         # The field that the sample's hero stands on, from the set's first frame: a background of its own would show
@@ -329,7 +337,7 @@ def unlock(out):
     out.write("Prefabs/Timeline/Unlock_Knight_high_in.prefab", {"template": f"{HEROES}Hero_Knight.prefab"})
     out.write("Config/Config_Pack/UnlockCharacterSettings.record", {
         "record": "CharacterShowSceneInfo",
-        "lighting": {"ambient": "#40424c", "lightmaps": []}})
+        "lighting": {"ambient": STAGE_AIR, "lightmaps": []}})
 
 
 def displays(out):
@@ -349,9 +357,11 @@ def displays(out):
         {"name": "Stand"},
         {"name": "light", "children": [
             {"name": "Directional light", "rotation": [40, 160, 0], "components": {"Light": {"type": "Directional"}}},
-            {"name": "Point light", "position": [1, 2, 2], "components": {"Light": {"type": "Point", "range": 5}}}]}]})
+            # A soft fill: the stage's air lights the hall as well, and a full one washed the plate out to white.
+            {"name": "Point light", "position": [1, 2, 2], "components": {"Light": {"type": "Point", "intensity": 0.5, "range": 5}}}]}]})
     camp = "Prefabs/Scene/Camp/"
-    tent = lathe([(1.2, 0), (0.2, 1.6), (0, 1.7)], p.PARCHMENT, 6) + cylinder(0.05, 2.1, p.WOOD, 4)
+    # Canvas a shade deeper than parchment, so that its sunlit side keeps its colour in the stage's light and air.
+    tent = lathe([(1.2, 0), (0.2, 1.6), (0, 1.7)], p.shade(p.PARCHMENT, -0.15), 6) + cylinder(0.05, 2.1, p.WOOD, 4)
     # Past the picture's sides on a phone as wide as 21:9, its far edge the horizon behind the tents.
     ground = box(40, 0.2, 10, p.EARTH).moved(y=-0.2)
     out.write(f"{camp}camp_bg.glb", gltf.encode(ground + tent.moved(-3, 0, -2) + tent.scaled(0.8).moved(2.5, 0, -3)))

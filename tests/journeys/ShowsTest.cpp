@@ -1164,6 +1164,49 @@ TEST(Shows, TheQueensJawIsLitAsHerCheeksAre) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+/// The pixels of the screen that are pure black.
+size_t PureBlack() {
+    const Engine::Image image = Engine::Screen::ReadPixels();
+    size_t black = 0;
+    for (size_t at = 0; at + 3 < image.pixels.size(); at += 4)
+        black += image.pixels[at] == 0 && image.pixels[at + 1] == 0 && image.pixels[at + 2] == 0;
+    return black;
+}
+
+// The hero's stage is lit by its own air, which the lord's and the camp's displays on it share: a face that its lights
+// miss, such as the side of the hall's right pillar that faces the middle, shows its colour in the shade, not black.
+// The stage once had none, so that after a switch the ambient stayed black there, and the camp on it drew with
+// whatever the scene before had left.
+TEST(Shows, NoFaceOfTheStageTheLordsHallOrTheCampIsBlack) {
+    Driver::Game game(SampleGame(640, 360));
+    game.LogIn();
+    game.Visit("hero");
+    game.RunScript("Driver.Frames(60)");
+    const Engine::Color air = Engine::Lighting::Current().ambient;
+    EXPECT_GT(air.r + air.g + air.b, 0.3f) << "the stage's ambient is black";
+    EXPECT_EQ(PureBlack(), 0u) << "on the hero's stage";
+    game.Visit("lord");
+    game.RunScript("Driver.Frames(30)");
+    // Middle, High and the best level each draw the hall's shade as they have it.
+    for (const int level : {1, 2, 3}) {
+        game.RunScript(fmt::format(
+            "LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0}) Driver.Frames(3)", level));
+        SavePicture(game, fmt::format("lord-lit-at-{}", level));
+        EXPECT_EQ(PureBlack(), 0u) << "in the lord's hall at level " << level;
+    }
+    for (const char* from : {"city", "world"}) {
+        game.Visit(from);
+        game.RunScript(R"(Displays.Show("camp")
+            Driver.Until(function() return Displays.campReady end, "the camp") Driver.Frames(10))");
+        const Engine::Color camp = Engine::Lighting::Current().ambient;
+        EXPECT_TRUE(camp.r == air.r && camp.g == air.g && camp.b == air.b)
+            << "the camp after the " << from << " drew with " << camp.r << ", " << camp.g << ", " << camp.b;
+        EXPECT_EQ(PureBlack(), 0u) << "in the camp after the " << from;
+        game.RunScript("Displays.CloseAll()");
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 /// A player's ways in: a second tap on the keep or the barracks takes the lord's or the camp's display to the hero's
 /// stage, which lights them and shows nothing of its own; each display is named in the notice line.
 TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {
