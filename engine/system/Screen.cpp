@@ -19,6 +19,8 @@ using enum ScreenOrientation;
 constexpr int kMaxSide = 8192;
 /// GL_FRAMEBUFFER_FLIP_Y_MESA, of the extension that KeepTopRowFirst uses.
 constexpr GLenum kFlipY = 0x8BBB;
+/// GL_BGRA_EXT, of GL_EXT_texture_format_BGRA8888.
+constexpr GLenum kBgra = 0x80E1;
 
 struct Size {
     int width = 0;
@@ -40,7 +42,8 @@ struct State {
 
 struct BackBuffer {
     GLuint framebuffer = 0;
-    std::array<GLuint, 2> storage{};
+    std::array<GLuint, 2> storage{};  ///< the colour, where it is no texture, and the depth and stencil
+    GLuint colorTexture = 0;          ///< the colour, in the window's order of channels, where the driver has that
     Size size;
     bool isTopRowFirst = false;
 } backBuffer;
@@ -65,6 +68,32 @@ ScreenOrientation NextOrientation() {
     return state.shown;
 }
 
+/// Gives the bound draw framebuffer a colour texture in the order of channels that a window's own back buffer has,
+/// blue first, where the driver lets one be drawn into. The present then copies it into the window as it stands: a
+/// software driver copies the memory, where a copy between two orders of channels is a draw over the whole window
+/// (about a full-screen pass of processor time). Whether the texture came to be.
+bool AttachWindowOrderColor() {
+    if (!SDL_GL_ExtensionSupported("GL_EXT_texture_format_BGRA8888")) return false;
+    GLint texture = 0;
+    GLint unpack = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpack);
+    if (!backBuffer.colorTexture) glGenTextures(1, &backBuffer.colorTexture);
+    glBindTexture(GL_TEXTURE_2D, backBuffer.colorTexture);
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(kBgra), Width(), Height(), 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, static_cast<GLuint>(unpack));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backBuffer.colorTexture, 0);
+    if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glDeleteTextures(1, &backBuffer.colorTexture);
+    backBuffer.colorTexture = 0;
+    return false;
+}
+
 /// Keeps the name across sizes: whoever caches the binding stays right.
 void AllocateBackBuffer() {
     GLint draw = 0;
@@ -83,8 +112,10 @@ void AllocateBackBuffer() {
         glRenderbufferStorage(GL_RENDERBUFFER, format, Width(), Height());
         glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, attachment, GL_RENDERBUFFER, storage);
     };
-    attach(backBuffer.storage[0], GL_RGBA8, GL_COLOR_ATTACHMENT0);
     attach(backBuffer.storage[1], GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT);
+    // Tried first where it was made, or at the first size: a driver that refused it once refuses it again.
+    if ((!isNew && !backBuffer.colorTexture) || !AttachWindowOrderColor())
+        attach(backBuffer.storage[0], GL_RGBA8, GL_COLOR_ATTACHMENT0);
     backBuffer.size = state.size;
     glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
@@ -216,6 +247,7 @@ void ReleaseFramebuffer() {
     if (!backBuffer.framebuffer) return;
     glDeleteFramebuffers(1, &backBuffer.framebuffer);
     glDeleteRenderbuffers(2, backBuffer.storage.data());
+    if (backBuffer.colorTexture) glDeleteTextures(1, &backBuffer.colorTexture);
     backBuffer = {};
 }
 

@@ -48,7 +48,8 @@ void TurnDevice(ScreenOrientation heldAs);
 bool NeverSleeps();
 void SetNeverSleeps(bool neverSleeps);
 
-/// The OpenGL name of the back buffer (RGBA8 with 24 bits of depth and 8 of stencil), or 0 without a Window.
+/// The OpenGL name of the back buffer (8 bits a channel, in a window's order of channels where the driver lets one be
+/// drawn into, with 24 bits of depth and 8 of stencil), or 0 without a Window.
 /// Ask again every frame: that is when it takes a new size. Where the driver can, it keeps the picture's top row
 /// first in memory, as a window's own back buffer is; every position that GL takes or gives counts from the bottom
 /// left all the same.

@@ -21,6 +21,19 @@ constexpr const char* kVersion = "#version 300 es\n";
 /// What a variant of the in-place keyword needs: extensions are named before anything but the version.
 constexpr std::string_view kInPlaceDefinition = "#define IN_PLACE 1\n";
 constexpr const char* kFetch = "#extension GL_EXT_shader_framebuffer_fetch : require\n";
+/// A pass that reads the pixel where it draws runs inside a main of the engine's, which keeps every channel of what it
+/// read in use: the software driver's compiler fails on a target in a window's order of channels (the screen's) when
+/// a pass reads only some of them. The target clamps at 0, so the last step changes nothing that is written.
+constexpr const char* kFetchMain = "#define main InPlaceMain\n";
+constexpr const char* kFetchTail = R"(
+#undef main
+void main()
+{
+    vec4 drawnOver = o_Color;
+    InPlaceMain();
+    o_Color = max(o_Color, -1.0 - drawnOver);
+}
+)";
 constexpr const char* kPreamble =
     "precision highp float;\n"
     "precision highp int;\n"
@@ -71,10 +84,14 @@ std::string Attach(GLuint program, GLenum stage, const std::string& definitions,
                            kPreamble,
                            isVertex ? "#define VERTEX\n" : "#define FRAGMENT\n",
                            definitions.c_str(),
-                           isVertex ? kClipScaleOpening.c_str() : "",
+                           isVertex  ? kClipScaleOpening.c_str()
+                           : fetches ? kFetchMain
+                                     : "",
                            "#line 1\n",
                            code.c_str(),
-                           isVertex ? kClipScaleClosing.c_str() : ""};
+                           isVertex  ? kClipScaleClosing.c_str()
+                           : fetches ? kFetchTail
+                                     : ""};
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, std::size(parts), parts, nullptr);
     glCompileShader(shader);

@@ -69,13 +69,21 @@ Image ReadBound(int x, int y, int width, int height) {
 /// The back buffer's colour as it lies in memory, read through a framebuffer of the test's own: first row first.
 Image BackBufferInMemoryOrder() {
     GLint storage = 0;
+    GLint kind = 0;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, Screen::Framebuffer());
     glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &storage);
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &kind);
     GLuint plain = 0;
     glGenFramebuffers(1, &plain);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, plain);
-    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, static_cast<GLuint>(storage));
+    if (kind == GL_TEXTURE)
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, static_cast<GLuint>(storage),
+                               0);
+    else
+        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  static_cast<GLuint>(storage));
     Image image = ReadBound(0, 0, Screen::Width(), Screen::Height());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &plain);
@@ -144,10 +152,37 @@ void PresentInAWindow() {
     EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
 }
 
+// A picture of the window's own size is copied as it lies, where the back buffer keeps the window's order of channels:
+// each channel must still land in its own place, and the picture stay the way up that it was drawn.
+void PresentAtTheWindowsSize() {
+    Window window({.width = 64, .height = 32});
+    Screen::SetResolution(64, 32);
+    Screen::BeginFrame();
+    PaintBandAndCorner();
+    glBindFramebuffer(GL_FRAMEBUFFER, Screen::Framebuffer());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(20, 10, 4, 4);
+    glClearColor(10 / 255.0f, 100 / 255.0f, 200 / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    const Image drawn = Screen::ReadPixels();
+    window.Present();
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    Image shown = ReadBound(0, 0, 64, 32);
+    for (std::size_t alpha = 3; alpha < shown.pixels.size(); alpha += 4) shown.pixels[alpha] = 255;
+    EXPECT_EQ(shown.At(0, 31), kGreen);
+    EXPECT_EQ(shown.At(63, 0), kRed);
+    EXPECT_EQ(shown.At(21, 11), (Image::Pixel{10, 100, 200, 255}));
+    EXPECT_TRUE(shown.pixels == drawn.pixels) << "the window shows the back buffer texel for texel";
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
+
 TEST(Window, PresentsThePictureTheRightWayUp) {
     const Testing::PrivateDisplay display;
     if (!display.Ready()) GTEST_SKIP() << "no display server could be started";
     Testing::InAChild(&PresentInAWindow);
+    Testing::InAChild(&PresentAtTheWindowsSize);
 }
 
 TEST(Window, MapsThePointerThroughTheBarsOntoTheScreen) {
