@@ -147,7 +147,7 @@ void MainCityMgr::CreateCityLifeRefObject(bool exists) {
 }
 
 void MainCityMgr::OnEnterScene() {
-    m_playerHasCamera = m_cameraLent = false;
+    m_playerHasCamera = m_cameraLent = m_zoomEndsAfterPlay = false;
     UIManager::SetHUDLayerScale(false);
     MemoryPoolMgr::Instance().Fill();
     CreateCityLifeRefObject(true);
@@ -261,6 +261,11 @@ void MainCityMgr::PreLoadingEnd() {
     // The one player holds the story of the map beneath, which refuses the first timeline and is not the city's to
     // play: the player gets the camera at once.
     if (timelines.IsHeldByAnother(*this)) return ZoomEnded();
+    // A play of the scripts' under way has the camera, and the first timeline cannot follow it: the zoom ends with it.
+    if (timelines.IsPlayIng()) {
+        m_zoomEndsAfterPlay = true;
+        return;
+    }
 
     SetCameraPosNear(false);
     const Action zoomEnded(this, &MainCityMgr::ZoomEnded);
@@ -344,6 +349,7 @@ void MainCityMgr::OnHideScene() {
 
 void MainCityMgr::OnLeaveScene() {
     m_steps.Stop();
+    m_zoomEndsAfterPlay = false;
     m_glow.Clear();
     // Their timers still put the rims out; the next visit's taps start their own.
     m_rimLightEnds.clear();
@@ -390,6 +396,10 @@ void MainCityMgr::Update() {
         m_outerBuildings.Draw();
     }
     MainCityTimelineMgr::Instance().Update();
+    if (m_zoomEndsAfterPlay && !MainCityTimelineMgr::Instance().IsPlayIng()) {
+        m_zoomEndsAfterPlay = false;
+        ZoomEnded();
+    }
 }
 
 void MainCityMgr::OnSceneTap(Handle<SceneObject> tapped) {

@@ -133,6 +133,8 @@ private:
     bool m_firstTimeLogin = true;
     /// The scripts' answer at this entry's loading end: its first timeline plays.
     bool m_playsFirstTimeline = false;
+    /// A play under way at this entry's loading end has the camera: the zoom's end waits for it to end.
+    bool m_zoomEndsAfterPlay = false;
     /// The zoom's end of this entry has given the player the camera: the pose on leaving is then the player's.
     bool m_playerHasCamera = false;
     /// Hidden, the city has lent the main camera to the scene above, whose poses are not the city's.

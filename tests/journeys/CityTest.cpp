@@ -1433,6 +1433,26 @@ TEST_F(CityTest, TheEntryZoomEndsWithTheFirstTimeline) {
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
 }
 
+// A play of the scripts' under way at the entry's loading end leaves the first timeline nothing to play: the zoom's end
+// follows that play's, and the player gets the camera then, not while it plays.
+TEST_F(CityTest, TheEntryZoomEndsAfterAPlayOfTheScriptsThatTheFirstTimelineCannotFollow) {
+    game.RunScript(R"(
+        zoomEnds, ended = 0, 0
+        GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
+        function GuideManager.GetPlayFirstTimeLine() return true end
+        LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityShowcase", function()
+            LuaHelper.PlayMainCityTimeLine(function() ended = ended + 1 end, true, true)
+        end)
+        Driver.Frames(3))");
+    MainCityMgr::Instance()->PreLoadingEnd();
+    game.RunScript("Driver.Frames(5) assert(zoomEnds == 0, zoomEnds)");
+    EXPECT_FALSE(CameraController::Instance().TouchEnabled());
+    game.RunScript(
+        "LuaHelper.SkipMainCityTimeLine() Driver.Frames(5) assert(ended == 1, 'the play ends') assert(zoomEnds == 1, "
+        "'the zoom ends')");
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+}
+
 TEST_F(CityTest, ThePlacementGridTakesTheLastColourChosen) {
     game.RunScript(R"(
         local grid
