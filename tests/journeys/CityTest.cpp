@@ -1453,6 +1453,28 @@ TEST_F(CityTest, TheEntryZoomEndsAfterAPlayOfTheScriptsThatTheFirstTimelineCanno
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
 }
 
+// The same with both timelines still being read as the loading ends, the scripts' first to come: their play starts as
+// it comes, the first timeline is refused, and the zoom's end still waits for the play.
+TEST_F(CityTest, TheEntryZoomEndsAfterAPlayOfTheScriptsWhoseTimelineCameFirst) {
+    game.RunScript(R"(
+        zoomEnds, ended = 0, 0
+        GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
+        function GuideManager.GetPlayFirstTimeLine() return true end
+        local Loader = Hzn.Framework.Managers.ResourceLoader
+        for _, path in ipairs { "Prefabs/Timeline/CityShowcase", "Prefabs/Timeline/CityArrival" } do
+            Loader.ReadPrefabForLua(nil, path, function(copy) Engine.SceneObject.Destroy(copy) end)
+        end
+        LuaHelper.LoadMainCityTimeLine("Prefabs/Timeline/CityShowcase")
+        LuaHelper.PlayMainCityTimeLine(function() ended = ended + 1 end, true, true))");
+    MainCityMgr::Instance()->PreLoadingEnd();
+    game.RunScript("Driver.Frames(10) assert(ended == 0, 'the play runs') assert(zoomEnds == 0, 'the zoom waits')");
+    EXPECT_FALSE(CameraController::Instance().TouchEnabled());
+    game.RunScript(
+        "LuaHelper.SkipMainCityTimeLine() Driver.Frames(5) assert(ended == 1, 'the play ends') assert(zoomEnds == 1, "
+        "'the zoom ends')");
+    EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+}
+
 TEST_F(CityTest, ThePlacementGridTakesTheLastColourChosen) {
     game.RunScript(R"(
         local grid
