@@ -147,7 +147,7 @@ void MainCityMgr::CreateCityLifeRefObject(bool exists) {
 }
 
 void MainCityMgr::OnEnterScene() {
-    m_playerHasCamera = m_cameraLent = false;
+    m_playerHasCamera = m_cameraLent = m_zoomEndComing = m_zoomEndsAfterPlay = false;
     UIManager::SetHUDLayerScale(false);
     MemoryPoolMgr::Instance().Fill();
     CreateCityLifeRefObject(true);
@@ -261,6 +261,14 @@ void MainCityMgr::PreLoadingEnd() {
     // The one player holds the story of the map beneath, which refuses the first timeline and is not the city's to
     // play: the player gets the camera at once.
     if (timelines.IsHeldByAnother(*this)) return ZoomEnded();
+    // The loading ends again each time the city shows. A play under way is then the first timeline of this entry, whose
+    // end is the zoom's, or one of the scripts', which has the camera and which the first timeline cannot follow: the
+    // zoom ends with it.
+    if (timelines.IsPlayIng()) {
+        if (!std::exchange(m_zoomEndComing, true)) ZoomEndsAfterPlay();
+        return;
+    }
+    m_zoomEndComing = true;
 
     SetCameraPosNear(false);
     const Action zoomEnded(this, &MainCityMgr::ZoomEnded);
@@ -272,8 +280,14 @@ void MainCityMgr::PreLoadingEnd() {
         if (!player.IsPlayIng() && !player.IsPlayWaiting()) zoomEnded();
     };
     if (timelines.IsLoaded()) return play();
+    // Refused when a timeline of the scripts' came first, whose play may have the camera by then.
     timelines.LoadTimeLine(PathConverterManager::Instance()->GetResourceFullPath(kFirstTimelineResource), play,
-                           zoomEnded);
+                           {this, &MainCityMgr::ZoomEndsAfterPlay});
+}
+
+void MainCityMgr::ZoomEndsAfterPlay() {
+    if (!MainCityTimelineMgr::Instance().IsPlayIng()) return ZoomEnded();
+    m_zoomEndsAfterPlay = true;
 }
 
 bool MainCityMgr::GetPlayFirstTimeLine() {
@@ -310,6 +324,7 @@ void MainCityMgr::KeepCameraPose() {
 
 void MainCityMgr::ZoomEnded() {
     m_playerHasCamera = true;
+    m_zoomEndComing = false;
     SetCameraPosNear(true);
     CameraController& cameras = CameraController::Instance();
     cameras.SetTouchCameraEnabled(true);
@@ -344,6 +359,7 @@ void MainCityMgr::OnHideScene() {
 
 void MainCityMgr::OnLeaveScene() {
     m_steps.Stop();
+    m_zoomEndComing = m_zoomEndsAfterPlay = false;
     m_glow.Clear();
     // Their timers still put the rims out; the next visit's taps start their own.
     m_rimLightEnds.clear();
@@ -390,6 +406,7 @@ void MainCityMgr::Update() {
         m_outerBuildings.Draw();
     }
     MainCityTimelineMgr::Instance().Update();
+    if (std::exchange(m_zoomEndsAfterPlay, false)) ZoomEndsAfterPlay();
 }
 
 void MainCityMgr::OnSceneTap(Handle<SceneObject> tapped) {

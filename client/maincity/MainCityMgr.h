@@ -117,6 +117,8 @@ private:
     void SetCameraPosNear(bool near);
     void KeepCameraPose();
     void ZoomEnded();
+    /// At once, or when the play under way ends.
+    void ZoomEndsAfterPlay();
 
     void SetNormalMatQuality(QualityEnum quality);
     void SetQualityTextures(const MaterialPointer& material, QualityEnum quality);
@@ -133,6 +135,10 @@ private:
     bool m_firstTimeLogin = true;
     /// The scripts' answer at this entry's loading end: its first timeline plays.
     bool m_playsFirstTimeline = false;
+    /// This entry's zoom's end is on its way: its first timeline plays, or is read, or another play holds the camera.
+    bool m_zoomEndComing = false;
+    /// A play under way at this entry's loading end has the camera: the zoom's end waits for it to end.
+    bool m_zoomEndsAfterPlay = false;
     /// The zoom's end of this entry has given the player the camera: the pose on leaving is then the player's.
     bool m_playerHasCamera = false;
     /// Hidden, the city has lent the main camera to the scene above, whose poses are not the city's.

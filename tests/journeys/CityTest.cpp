@@ -1433,6 +1433,42 @@ TEST_F(CityTest, TheEntryZoomEndsWithTheFirstTimeline) {
     EXPECT_TRUE(CameraController::Instance().TouchEnabled());
 }
 
+// A play of the scripts' under way as the entry's loading ends leaves the first timeline nothing to play, and so does
+// one that starts because the scripts' timeline came first, both still read as the loading ends: the first is refused.
+// The zoom's end follows that play's, and the player gets the camera then, not while the play has it.
+TEST_F(CityTest, TheEntryZoomEndsAfterAPlayOfTheScriptsThatTheFirstTimelineCannotFollow) {
+    const std::pair<const char*, const char*> ways[] = {
+        {"playing", R"(
+            LuaHelper.LoadMainCityTimeLineWithComplete("Prefabs/Timeline/CityShowcase", function()
+                LuaHelper.PlayMainCityTimeLine(function() ended = ended + 1 end, true, true)
+            end)
+            Driver.Frames(3))"},
+        {"both read", R"(
+            local Loader = Hzn.Framework.Managers.ResourceLoader
+            for _, path in ipairs { "Prefabs/Timeline/CityShowcase", "Prefabs/Timeline/CityArrival" } do
+                Loader.ReadPrefabForLua(nil, path, function(copy) Engine.SceneObject.Destroy(copy) end)
+            end
+            LuaHelper.LoadMainCityTimeLine("Prefabs/Timeline/CityShowcase")
+            LuaHelper.PlayMainCityTimeLine(function() ended = ended + 1 end, true, true))"},
+    };
+    game.RunScript(R"(
+        GameEvent.On(26, function() zoomEnds = zoomEnds + 1 end)
+        function GuideManager.GetPlayFirstTimeLine() return true end)");
+    for (const auto& [way, script] : ways) {
+        SCOPED_TRACE(way);
+        game.RunScript("zoomEnds, ended = 0, 0");
+        game.RunScript(script);
+        MainCityMgr::Instance()->PreLoadingEnd();
+        EXPECT_NO_THROW(game.RunScript(
+            "Driver.Frames(10) assert(ended == 0, 'the play runs') assert(zoomEnds == 0, 'the zoom waits')"));
+        EXPECT_FALSE(CameraController::Instance().TouchEnabled());
+        EXPECT_NO_THROW(
+            game.RunScript("LuaHelper.SkipMainCityTimeLine() Driver.Frames(5) assert(ended == 1, 'the play ends') "
+                           "assert(zoomEnds == 1, 'the zoom ends')"));
+        EXPECT_TRUE(CameraController::Instance().TouchEnabled());
+    }
+}
+
 TEST_F(CityTest, ThePlacementGridTakesTheLastColourChosen) {
     game.RunScript(R"(
         local grid
