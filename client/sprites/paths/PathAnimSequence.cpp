@@ -177,7 +177,8 @@ void PathAnimSequence::PathMove(const AnimationAction& action, bool reversed) {
     // has a wait at no node, which would otherwise be taken at the world's origin.
     if (!paths) return;
     if (action.startNode == action.endNode) {
-        const std::optional<Vector3> node = paths->FindNode(pathName, action.startNode - 1);
+        // Counted from 1: any node before the first, down to the lowest number that a bundle holds, is none.
+        const std::optional<Vector3> node = paths->FindNode(pathName, action.startNode > 0 ? action.startNode - 1 : -1);
         if (!node) return;
         leg.now_path = {*node};
         leg.timeList = {action.isRandom ? kRandomWait : action.m_delayTime};

@@ -188,21 +188,27 @@ TEST(PathSequence, AWalkerThatPassesByItsFirstActionStartsOnTheNext) {
     EXPECT_NEAR(lane.walkers[0]->Position().x, 2.25f, 0.06f);
 }
 
-// A wait at a node that isn't there, beyond the path or on a path that isn't, is passed by like a walk that can't be
-// made, and nobody is taken to the world's origin to wait there: neither the walker, nor the sequence's own object.
+// A wait at a node that isn't there, beyond the path, before its first node (a bundle's number, the lowest there is
+// among them) or on a path that isn't, is passed by like a walk that can't be made, and nobody is taken to the world's
+// origin to wait there: neither the walker, nor the sequence's own object.
 TEST(PathSequence, AWaitAtNoNodeIsPassedBy) {
     Testing::TestClient client;
-    for (const char* pathName : {"lane", "nowhere"}) {
+    struct Case {
+        const char* pathName;
+        int node;
+    };
+    for (const Case& c :
+         {Case{"lane", 9}, Case{"lane", 0}, Case{"lane", std::numeric_limits<int>::min()}, Case{"nowhere", 9}}) {
         const Testing::LogCapture log;
         Lane lane({0});
-        lane.sequence->pathName = pathName;
+        lane.sequence->pathName = c.pathName;
         lane.walkers[0]->SetPosition(Vector3(-1000));
         lane.sequence->GetTransform().SetPosition({5, 0, 5});
-        lane.Add(9, 9).m_delayTime = 1;
+        lane.Add(c.node, c.node).m_delayTime = 1;
         lane.Add(2, 3, 1.5f);
         lane.sequence->PlaySpriteAnimation();
         client.Frames(15);
-        EXPECT_EQ(lane.sequence->GetTransform().Position(), Vector3(5, 0, 5)) << pathName;
+        EXPECT_EQ(lane.sequence->GetTransform().Position(), Vector3(5, 0, 5)) << c.pathName << " " << c.node;
         if (lane.sequence->pathName == "lane") {
             EXPECT_NEAR(lane.walkers[0]->Position().x, 2.25f, 0.06f) << "walking on from the second node at once";
         } else {
