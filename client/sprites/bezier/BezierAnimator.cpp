@@ -55,7 +55,13 @@ void BezierAnimator::Rebuild() {
     m_changeMatrix = Matrix4(1.0f);
     if (m_realTargetOffset != Vector3(0)) BuildChangeMatrix();
     for (const auto& line : std::vector(m_bezierLineCompList)) {
-        if (!line || !line->Enabled()) continue;
+        if (!line) continue;
+        // One switched off is not flown, though its template may say that it runs: the clock would otherwise take its
+        // object along points that it never built, and its end would end the others' flight.
+        if (!line->Enabled()) {
+            line->Stop();
+            continue;
+        }
         line->ReBuild();
         // The count is of the lines still running: one that a missing control object keeps stopped never ends, and
         // counted, it would keep the count above 0, and the animator running, for good.

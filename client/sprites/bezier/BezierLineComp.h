@@ -17,6 +17,8 @@ public:
     /// Takes the points from the control objects and starts, unless one is missing.
     void ReBuild();
     void Run(float time);
+    /// Without telling its animator.
+    void Stop() { m_canRun = false; }
     void ResetInfo();
     Engine::Vector3 GetPositionByProgress(float t) const;
 

@@ -137,6 +137,24 @@ TEST(BezierAnimator, ATemplateMayCarryEveryFieldOfItsContent) {
     EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(2, 0, 0)), 0.01f);
 }
 
+// A line that a template leaves switched off is not flown, even when the template says that it runs: it neither takes
+// its object to where no points of its own put it, nor ends the others' flight by ending first.
+TEST(BezierAnimator, ALineSwitchedOffIsNotFlownWhateverItsTemplateSays) {
+    Testing::TestClient client;
+    const auto line = Arch();
+    const auto animator = line->m_bezierAnimator;
+    const auto off = AlsoFlown(line);
+    Fields::Of(*off).Assign(Value::Record{{"m_canRun", true}, {"m_totalTime", 0.5}});
+    off->SetEnabled(false);
+    off->m_moveGo->GetTransform().SetPosition({7, 7, 7});
+    animator->Play();
+    EXPECT_EQ(animator->m_bezierLineRunNum, 1);
+    client.Frames(35);
+    EXPECT_LT(glm::distance(line->m_moveGo->GetTransform().Position(), Vector3(2, 0, 0)), 0.01f);
+    EXPECT_EQ(off->m_moveGo->GetTransform().Position(), Vector3(7, 7, 7));
+    EXPECT_FALSE(off->IsRunning());
+}
+
 // The common clock runs at the animator's time scale once its delay has passed, and each line starts after its own
 // delay: at a scale of 2 and a delay of 1, a line of a second flies from 0.5 s to 1 s; a line delayed by half a second
 // at a scale of 1 flies from 0.5 s to 1.5 s.
