@@ -2106,6 +2106,8 @@ class LateShowReadsTest : public testing::Test {
 protected:
     static constexpr int kGone = 100901;
     static constexpr int kLate = 100902;
+    /// Another hero of the same model as `kLate`.
+    static constexpr int kTwin = 100903;
     static constexpr const char* kFolder = "assets/resourcesassets/prefabs/character/commander/";
 
     LateShowReadsTest() {
@@ -2120,7 +2122,9 @@ protected:
                     TemplateBundle("sfx_3d_commander_level_up", levelUp), {levelUp})
             .Publish("1.0");
         ServeAndEnter(client, content, served,
-                      {{kGone, {kGone, 2, "hero_gone", ""}}, {kLate, {kLate, 2, "hero_late", ""}}});
+                      {{kGone, {kGone, 2, "hero_gone", ""}},
+                       {kLate, {kLate, 2, "hero_late", ""}},
+                       {kTwin, {kTwin, 2, "hero_late", ""}}});
         show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
         show->ShowSceneLoaded(ShowSet(), 1);
         client.TakeEvents();
@@ -2146,6 +2150,22 @@ TEST_F(LateShowReadsTest, AHeroWhoseModelFailsToReadGivesWayToOneAskedForAfterIt
     EXPECT_EQ(show->ShowCharacter()->Name(), "hero_late");
     EXPECT_EQ(show->CurrentCharacterID(), kLate);
     EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+    show->OnLeaveScene();
+}
+
+// The player picks a hero, then another of the same model before the model has come. The model on its way serves
+// both, and the scripts hear of it once, when it stands: told at once, they would frame a hero who is not there yet,
+// and take the arrival for news they had had.
+TEST_F(LateShowReadsTest, AHeroOfTheModelOnItsWayIsToldOfWhenTheModelStands) {
+    show->SetCharacterShow(kLate, true);
+    show->SetCharacterShow(kTwin, true);
+    EXPECT_EQ(client.TakeEvents(), "") << "no hero stands yet";
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(show->ShowCharacter()); }));
+    int frames = 0;
+    client.RunUntilLoaded([&] { return ++frames > 10; });
+    EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+    EXPECT_EQ(show->ShowCharacter()->Name(), "hero_late");
+    EXPECT_EQ(show->CurrentCharacterID(), kLate) << "the model's first hero stays the current one";
     show->OnLeaveScene();
 }
 
