@@ -228,7 +228,12 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
         if (m_characterRequest.IsWaiting()) return;
         if (m_CharacterAction) m_CharacterAction->RestActionCfg();
     } else {
-        if (!m_showCharacter) return;
+        if (!m_showCharacter) {
+            // The model on its way answers for this request. Without one, the model could not be read, and a request
+            // left unanswered would keep the scripts waiting: it is read again, and may be readable now.
+            if (characterID != 0 && !m_characterRequest.IsWaiting()) ReadModel(characterID, m_LastModlePath);
+            return;
+        }
         if (m_CharacterAction) m_CharacterAction->RestActionCfg();
         if (!m_framing.Configured()) return onShowCharacterLoaded(m_showCharacter, 0);
     }

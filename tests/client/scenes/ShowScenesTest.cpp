@@ -2153,6 +2153,26 @@ TEST_F(LateShowReadsTest, AHeroWhoseModelFailsToReadGivesWayToOneAskedForAfterIt
     show->OnLeaveScene();
 }
 
+// The scripts ask again for a hero whose model could not be read, as a player does who taps him once more. No read is
+// under way to answer for him, so the model is read again, and the scripts hear of the hero as the first time: a
+// request left unanswered would keep them waiting for good.
+TEST_F(LateShowReadsTest, AHeroWhoseModelFailedToReadIsReadAgainWhenAskedForAgain) {
+    const auto settled = [&] {
+        int frames = 0;
+        client.RunUntilLoaded([&] { return ++frames > 10; });
+    };
+    show->SetCharacterShow(kGone, true);
+    settled();
+    ASSERT_FALSE(show->ShowCharacter());
+    ASSERT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+
+    show->SetCharacterShow(kGone, true);
+    settled();
+    EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+    EXPECT_EQ(show->CurrentCharacterID(), kGone);
+    show->OnLeaveScene();
+}
+
 // The player picks a hero, then another of the same model before the model has come. The model on its way serves
 // both, and the scripts hear of it once, when it stands: told at once, they would frame a hero who is not there yet,
 // and take the arrival for news they had had.
