@@ -491,6 +491,38 @@ TEST_F(ShowScenesTest, TheZoomRangeStartsAtTheCentreLookPointAndRaisingItBringsT
     }
 }
 
+// A zoom moves the camera by the step asked for, from where the framing stands: also once a snap has put it back on
+// its framing, and for the next hero. Kept from before, the zoom's target would take the camera all the way in at the
+// smallest step.
+TEST_F(ShowScenesTest, AZoomAfterASnapOrForTheNextHeroStepsFromTheFraming) {
+    const auto show = ReadyShow();
+    Place(*show, 100003);
+    show->OnInitCameraPos(true);
+    const Engine::Vector3 framed = show->FramingCamera()->LocalPosition();
+    const auto zoomedInFully = [&] {
+        show->DoScale(1e5f);
+        show->DoScale(1e5f);
+        ASSERT_FLOAT_EQ(show->ZoomTarget(), 1.42f);
+    };
+    const auto aStepIn = [&](const char* after) {
+        show->DoScale(10);  // a hundredth of the range
+        EXPECT_NEAR(show->FramingCamera()->LocalPosition().z, framed.z + 0.01f / 0.42f * 1.7f, 1e-3f) << after;
+    };
+
+    zoomedInFully();
+    show->OnInitCameraPos(true);
+    ASSERT_EQ(show->FramingCamera()->LocalPosition(), framed);
+    aStepIn("a snap");
+
+    zoomedInFully();
+    show->SetCharacterShow(100004, true);  // the next hero, whose read is refused and who stands at once
+    show->onShowCharacterLoaded(Hero(), 0);
+    show->SetScalceConfig(0.09f, 0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
+    show->FramingCamera()->SetLocalPosition(framed);
+    show->DoScale(1);  // the first step of a fresh framing settles the zoom at its bottom
+    aStepIn("the next hero");
+}
+
 // Only a screen wider than 4:3 moves the side framing's look point to the hero's left.
 TEST_F(ShowScenesTest, AScreenOfExactlyFourToThreeKeepsTheSideLookPointAsSent) {
     const auto show = ReadyShow();
