@@ -223,9 +223,17 @@ void CharacterShow::AddCharacter(int characterID, bool isEnterScene) {
         const std::string path = PathConverterManager::Instance()->GetResourceFullPath(characterID);
         // An id without a path is a model that can't be read, never a reuse of the one shown.
         if (path != m_LastModlePath || path.empty()) return ReadModel(characterID, path);
+        // The model still on its way serves this hero too, and its arrival tells the scripts: told now, they would
+        // frame a hero who is not there yet.
+        if (m_characterRequest.IsWaiting()) return;
         if (m_CharacterAction) m_CharacterAction->RestActionCfg();
     } else {
-        if (!m_showCharacter) return;
+        if (!m_showCharacter) {
+            // The model on its way answers for this request. Without one, the model could not be read, and a request
+            // left unanswered would keep the scripts waiting: it is read again, and may be readable now.
+            if (characterID != 0 && !m_characterRequest.IsWaiting()) ReadModel(characterID, m_LastModlePath);
+            return;
+        }
         if (m_CharacterAction) m_CharacterAction->RestActionCfg();
         if (!m_framing.Configured()) return onShowCharacterLoaded(m_showCharacter, 0);
     }

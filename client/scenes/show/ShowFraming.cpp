@@ -106,6 +106,9 @@ void ShowFraming::Place(const ShowRig& rig, bool centerOrLeft) {
     if (rig.look) rig.look->SetLocalPosition(m_startLPos + m_deltaLpos);
     if (rig.camera && rig.look) rig.camera->SetLocalPosition(m_tarMoveDir + rig.look->LocalPosition());
     if (rig.model) rig.model->GetTransform().SetLocalEulerAngles({0, centerOrLeft ? 0 : kSideYaw, 0});
+    // The zoom steps from the framing's rest, as after a move: from where it stood before, the smallest step would
+    // take the camera the whole way back there.
+    m_CurrentTarget = m_Min_LY;
 }
 
 void ShowFraming::StopAtCenter() {
@@ -121,6 +124,8 @@ void ShowFraming::Clear(bool isLeave) {
     m_MoveIng = false;
     if (isLeave) m_CenterState = kCenter;
     m_moveUseTime = 0;
+    // A new hero's zoom starts afresh, not where the last one's stood.
+    m_CurrentTarget = 0;
     m_orbit.Halt();
 }
 

@@ -47,11 +47,11 @@ public:
     void StartMove(const ShowRig& rig, int state);
     /// One frame of a move; true on the frame that ends it.
     bool StepMove(const ShowRig& rig, float deltaTime);
-    /// Puts the rig at once where a move to the centre (true) or the side would end.
+    /// Puts the rig at once where a move to the centre (true) or the side would end, the zoom at its bottom.
     void Place(const ShowRig& rig, bool centerOrLeft);
     /// A timeline takes the camera: any move stops, and the framing counts as centred.
     void StopAtCenter();
-    /// Forgets the configuration and any move; leaving also returns to the centre.
+    /// Forgets the configuration, the zoom and any move; leaving also returns to the centre.
     void Clear(bool isLeave);
 
     /// Raises the look point by `move` steps of zoom, within its range.

@@ -491,6 +491,38 @@ TEST_F(ShowScenesTest, TheZoomRangeStartsAtTheCentreLookPointAndRaisingItBringsT
     }
 }
 
+// A zoom moves the camera by the step asked for, from where the framing stands: also once a snap has put it back on
+// its framing, and for the next hero. Kept from before, the zoom's target would take the camera all the way in at the
+// smallest step.
+TEST_F(ShowScenesTest, AZoomAfterASnapOrForTheNextHeroStepsFromTheFraming) {
+    const auto show = ReadyShow();
+    Place(*show, 100003);
+    show->OnInitCameraPos(true);
+    const Engine::Vector3 framed = show->FramingCamera()->LocalPosition();
+    const auto zoomedInFully = [&] {
+        show->DoScale(1e5f);
+        show->DoScale(1e5f);
+        ASSERT_FLOAT_EQ(show->ZoomTarget(), 1.42f);
+    };
+    const auto aStepIn = [&](const char* after) {
+        show->DoScale(10);  // a hundredth of the range
+        EXPECT_NEAR(show->FramingCamera()->LocalPosition().z, framed.z + 0.01f / 0.42f * 1.7f, 1e-3f) << after;
+    };
+
+    zoomedInFully();
+    show->OnInitCameraPos(true);
+    ASSERT_EQ(show->FramingCamera()->LocalPosition(), framed);
+    aStepIn("a snap");
+
+    zoomedInFully();
+    show->SetCharacterShow(100004, true);  // the next hero, whose read is refused and who stands at once
+    show->onShowCharacterLoaded(Hero(), 0);
+    show->SetScalceConfig(0.09f, 0.42f, 1.7f, {0, 1, -3}, {0, 1, 0}, {1, 1, -3}, {0.5f, 1, 0}, 35);
+    show->FramingCamera()->SetLocalPosition(framed);
+    show->DoScale(1);  // the first step of a fresh framing settles the zoom at its bottom
+    aStepIn("the next hero");
+}
+
 // Only a screen wider than 4:3 moves the side framing's look point to the hero's left.
 TEST_F(ShowScenesTest, AScreenOfExactlyFourToThreeKeepsTheSideLookPointAsSent) {
     const auto show = ReadyShow();
@@ -2106,6 +2138,8 @@ class LateShowReadsTest : public testing::Test {
 protected:
     static constexpr int kGone = 100901;
     static constexpr int kLate = 100902;
+    /// Another hero of the same model as `kLate`.
+    static constexpr int kTwin = 100903;
     static constexpr const char* kFolder = "assets/resourcesassets/prefabs/character/commander/";
 
     LateShowReadsTest() {
@@ -2120,7 +2154,9 @@ protected:
                     TemplateBundle("sfx_3d_commander_level_up", levelUp), {levelUp})
             .Publish("1.0");
         ServeAndEnter(client, content, served,
-                      {{kGone, {kGone, 2, "hero_gone", ""}}, {kLate, {kLate, 2, "hero_late", ""}}});
+                      {{kGone, {kGone, 2, "hero_gone", ""}},
+                       {kLate, {kLate, 2, "hero_late", ""}},
+                       {kTwin, {kTwin, 2, "hero_late", ""}}});
         show = SceneManager::Instance()->RegistScene<OpenShow>(SceneType::Character);
         show->ShowSceneLoaded(ShowSet(), 1);
         client.TakeEvents();
@@ -2146,6 +2182,42 @@ TEST_F(LateShowReadsTest, AHeroWhoseModelFailsToReadGivesWayToOneAskedForAfterIt
     EXPECT_EQ(show->ShowCharacter()->Name(), "hero_late");
     EXPECT_EQ(show->CurrentCharacterID(), kLate);
     EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+    show->OnLeaveScene();
+}
+
+// The scripts ask again for a hero whose model could not be read, as a player does who taps him once more. No read is
+// under way to answer for him, so the model is read again, and the scripts hear of the hero as the first time: a
+// request left unanswered would keep them waiting for good.
+TEST_F(LateShowReadsTest, AHeroWhoseModelFailedToReadIsReadAgainWhenAskedForAgain) {
+    const auto settled = [&] {
+        int frames = 0;
+        client.RunUntilLoaded([&] { return ++frames > 10; });
+    };
+    show->SetCharacterShow(kGone, true);
+    settled();
+    ASSERT_FALSE(show->ShowCharacter());
+    ASSERT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+
+    show->SetCharacterShow(kGone, true);
+    settled();
+    EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+    EXPECT_EQ(show->CurrentCharacterID(), kGone);
+    show->OnLeaveScene();
+}
+
+// The player picks a hero, then another of the same model before the model has come. The model on its way serves
+// both, and the scripts hear of it once, when it stands: told at once, they would frame a hero who is not there yet,
+// and take the arrival for news they had had.
+TEST_F(LateShowReadsTest, AHeroOfTheModelOnItsWayIsToldOfWhenTheModelStands) {
+    show->SetCharacterShow(kLate, true);
+    show->SetCharacterShow(kTwin, true);
+    EXPECT_EQ(client.TakeEvents(), "") << "no hero stands yet";
+    ASSERT_TRUE(client.RunUntilLoaded([&] { return static_cast<bool>(show->ShowCharacter()); }));
+    int frames = 0;
+    client.RunUntilLoaded([&] { return ++frames > 10; });
+    EXPECT_EQ(client.TakeEvents(), "C_CHARACTER_LOAD_COMPLETE() C_MOVE_COMPLETE(1)");
+    EXPECT_EQ(show->ShowCharacter()->Name(), "hero_late");
+    EXPECT_EQ(show->CurrentCharacterID(), kLate) << "the model's first hero stays the current one";
     show->OnLeaveScene();
 }
 
