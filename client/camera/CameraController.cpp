@@ -159,9 +159,11 @@ void CameraController::EnterOpenCountry(float x, float y, float z, float w) {
     SetTouchEnabled(isInGuide);
     if (!TouchCamera) return;
 
-    // The zoom step stays as the city left it.
     TouchCameraRig& rig = *TouchCamera;
-    rig.SetCameraScrollVelocity(Vector3(0));
+    // A fling, zoom step or drag that the scene before began is over, as touch going off would have ended it: a scene
+    // laid over the map may go with touch on, and its gesture, held to that scene's ground, would throw the map's
+    // camera towards where that ground lies. The size of a zoom step stays as the city left it.
+    rig.StopGestureMotion();
     rig.SetCamZoomMin(5);
     rig.SetCamZoomMax(isInGuide ? 11.5f : 14);
     rig.SetInMainCity(false);

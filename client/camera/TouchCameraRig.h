@@ -100,6 +100,10 @@ public:
 
     /// Switches the camera, and the idle reports with it.
     void EnableCam(bool enable);
+    /// Forgets what the gestures under way would still do to the camera: a fling, a zoom step, and a drag's or a
+    /// pinch's hold on it. For a camera placed anew while touch stays on, as a jump on the world map places it: moved
+    /// on from there, it would be carried back towards where the gesture began. The fingers must lift to move it again.
+    void StopGestureMotion();
 
     void Reflect(Engine::Fields& fields) override;
 

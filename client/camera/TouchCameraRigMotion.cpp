@@ -104,9 +104,13 @@ void TouchCameraRig::OnDisable() {
     // The moves of a drag that touch going off cut short, a fling and a zoom step still under way, are stale by the
     // time touch comes back: the camera may have been placed anew meanwhile (by a jump, a scripted move, another
     // scene's preset), and must not be flung or zoomed from there.
+    StopGestureMotion();
+}
+
+void TouchCameraRig::StopGestureMotion() {
     m_dragCameraMoves.Clear();
     m_scrollVelocity = Vector3(0);
-    // For the same reason the drag is over for the camera, though the finger may go on.
+    // The drag is over for the camera, though the finger may go on.
     if (m_isDragging) SetDragging(false);
     // And so is the pinch: the ground under its first centre is no longer under it.
     m_isPinching = false;

@@ -176,6 +176,24 @@ TEST_F(WorldMap, TheMapShownAgainFromUnderTheCityHasTheListenerTellTheCamerasDis
     EXPECT_NEAR(Melvane::Sound().Parameter("CameraDistance").value_or(NAN), (distance - 43) * 0.9f, 0.05f);
 }
 
+// A zoom step that the wheel began in the city laid over the map held the city's ground under the wheel: going on once
+// the map showed again, it threw the map's camera towards where that ground would lie, by the map's corner.
+TEST_F(WorldMap, AZoomStepBegunInTheCityLaidOverTheMapIsOverWhenTheMapShows) {
+    m_game.Visit("world");
+    Run(R"(Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           Driver.Frames(10)
+           local before = LuaHelper.GetCurTileId()
+           Over(1, "the city")
+           Driver.Frames(60)
+           Driver.Native.Wheel(160, 90, 1)
+           Driver.Frames(2)
+           Over(nil, "the map again")
+           Driver.Frames(30)
+           assert(LuaHelper.GetCurTileId() == before, LuaHelper.GetCurTileId() - before)
+           local zoom = LuaHelper.GetCameraControllerCur()
+           assert(math.abs(zoom - 12) < 0.01, "a zoom of " .. zoom))");
+}
+
 // The counts of the window's events and the view's requests as the camera is dragged, rests, jumps far and glides
 // nowhere.
 TEST_F(WorldMap, TheWindowAndTheViewAreToldOfEachCellOnceAndAsTheCameraComesToRest) {
@@ -359,6 +377,32 @@ TEST_F(WorldMap, AMoveAskedForDuringAnotherTakesOverFromIt) {
            assert(LuaHelper.GetCurTileId() == home - 40, LuaHelper.GetCurTileId() - home)
            assert(#heard[16] == 1 and #heard[17] == 0, #heard[17] .. " glides told of their end"))");
     EXPECT_TRUE(camera.TouchCameraEnabled());
+}
+
+// A jump made while a gesture still moves the camera lands where it was asked to, and stays: the wheel's zoom step, a
+// fling and a drag whose finger is still down would each carry the camera back towards where they began.
+TEST_F(WorldMap, AJumpMadeWhileAGestureStillMovesTheCameraStaysWhereItWent) {
+    m_game.Visit("world");
+    Run(R"(Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
+           Driver.Frames(10)
+           local Native = Driver.Native
+           for _, gesture in ipairs({
+               { "the wheel's zoom step", function() Native.Wheel(160, 90, 1) end, 3 },
+               { "a fling", function() Native.Drag(240, 90, 80, 90, 3) end, 6 },
+               { "a drag", function() Native.Drag(240, 90, 80, 90, 12) end, 4 },
+           }) do
+               local name, start, frames = unpack(gesture)
+               local target = LuaHelper.GetCurTileId() + 60
+               start()
+               Driver.Frames(frames)
+               LuaHelper.GoToIdx(target)
+               Driver.Frames(30)
+               assert(LuaHelper.GetCurTileId() == target, name .. ": " .. LuaHelper.GetCurTileId() - target)
+               local zoom = LuaHelper.GetCameraControllerCur()
+               assert(math.abs(zoom - 12) < 0.01, name .. ": a zoom of " .. zoom)
+               Driver.Until(Native.IsIdle)
+               Driver.Frames(10)
+           end)");
 }
 
 // A script that hears of the cells streamed in by a jump may jump on at once. The view that the scripts then ask about

@@ -153,7 +153,8 @@ private:
     };
     void AskBeforeSetUp(const AskedMove& move);
     void GlideAsAsked();
-    /// Begins a jump or a glide, ending a glide that is under way. Returns the move's number.
+    /// Begins a jump or a glide, ending a glide that is under way and what the gestures under way would still do to the
+    /// camera. Returns the move's number.
     unsigned BeginMove();
     /// False when a script that heard of the step began another move meanwhile.
     bool ArriveAt(int cell, const Engine::Vector3& cameraPosition);

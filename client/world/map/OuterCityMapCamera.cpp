@@ -152,6 +152,9 @@ unsigned OuterCityMap::BeginMove() {
         CameraController::Instance().SetTouchCameraEnabled(true);
         CameraController::Instance().SetTouchEnabled(true);
     }
+    // A fling, a zoom step or a drag under way would carry the camera from where the move puts it back towards where
+    // the gesture began, and the map, and the scripts, with it: a jump made as a pinch ends landed where it started.
+    if (m_touchCamera) m_touchCamera->StopGestureMotion();
     return move;
 }
 
