@@ -1268,6 +1268,21 @@ TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+/// The tour's camp, visited from a place that holds no hero's sounds, is shown where the barracks shows it: on the
+/// hero's stage, whose bank has the knight's steps. Opened over the draw, each of his strides was a sound that no bank
+/// held.
+TEST(Shows, TheCampVisitedFromAnyPlaceStandsOnTheHerosStageAndItsStepsAreFound) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    for (const char* from : {"draw", "city"}) {
+        SCOPED_TRACE(from);
+        game.Visit(from);
+        game.Visit("camp");
+        EXPECT_EQ(game.TakeProblems(), "");
+        game.RunScript(R"(assert(Scenes.current.name == "hero" and Displays.campReady, Scenes.current.name))");
+    }
+}
+
 /// A scripted move of the camera asked for in a show stops when the show is left, or another scene is laid over it, and
 /// fails, as the city's moves do. Before, it went on placing the camera of the scene that came, for as long as the
 /// move lasted, and would have called back there.
