@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -1052,6 +1053,26 @@ TEST_F(CityTest, EachPlotDrawsTheOneBuildingThatStandsOnIt) {
     for (const auto& [script, expected] : cases) {
         game.RunScript(std::string(script) + " Driver.Frames(2)");
         EXPECT_EQ(OuterBatchSizes(), expected) << script;
+    }
+}
+
+// A building that leaves the batches stays the scripts', and is drawn whole again where it stands: taken off its plot,
+// or put out of it by another building, it shows the part that its batch drew. Back on a plot, the batch draws it.
+TEST_F(CityTest, ABuildingThatLeavesTheBatchesIsDrawnWholeAgain) {
+    const auto shown = [](const std::string& farm) { return Part(farm + "/model/instance_farm").Owner().ActiveSelf(); };
+    ASSERT_FALSE(shown("farm1"));
+    const std::tuple<const char*, std::vector<size_t>, bool, bool> cases[] = {
+        {"LuaHelper.RemoveOuterBuild(1, 1)", {3}, true, false},
+        {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 1, 1)", {4}, false, false},
+        {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm2.object.transform, 1, 1)", {3}, true, false},
+        {"LuaHelper.AddOuterBuildToCityChild(City.buildings.farm1.object.transform, 2, 2)", {3, 1}, false, false},
+        {"LuaHelper.RemoveOuterBuild(1, 1)", {2, 1}, false, true},
+    };
+    for (const auto& [script, sizes, farm1, farm2] : cases) {
+        game.RunScript(std::string(script) + " Driver.Frames(2)");
+        EXPECT_EQ(OuterBatchSizes(), sizes) << script;
+        EXPECT_EQ(shown("farm1"), farm1) << script;
+        EXPECT_EQ(shown("farm2"), farm2) << script;
     }
 }
 
