@@ -181,26 +181,10 @@ int Holds(const std::string& bank) {
     return found == banks.end() ? 0 : found->second;
 }
 
-constexpr std::string_view kCountChanges = R"(
-    changes = 0
-    GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)
-    function Over(type, mode)
-        local before = changes
-        LuaHelper.SwitchScene(type, mode)
-        Driver.Until(function() return changes > before and Driver.IsInGame() end, "scene " .. type)
-        Driver.Frames(10)
-    end
-    function Back()
-        local before = changes
-        LuaHelper.UnloadCurScene()
-        Driver.Until(function() return changes > before and Driver.IsInGame() end, "the scene beneath")
-        Driver.Frames(10)
-    end)";
-
 /// Logs in and gives the scripts `Over(type, mode)` and `Back()`, each of which returns once its switch has ended.
 void LogInWithSwitchSteps(Driver::Game& game) {
     game.LogIn();
-    game.RunScript(kCountChanges);
+    game.RunScript(kSwitchSteps);
 }
 
 // A scene hidden beneath another keeps its sound banks, and its ambience plays on. Shown again, by a switch to it or by

@@ -62,6 +62,22 @@ void AwaitTheLoginScene(Driver::Game& game) {
         120);
 }
 
+const char* const kSwitchSteps = R"(
+    changes = 0
+    GameEvent.On(Event.SCENE_CHANGE, function() changes = changes + 1 end)
+    function Over(type, mode)
+        local before = changes
+        LuaHelper.SwitchScene(type, mode)
+        Driver.Until(function() return changes > before and Driver.IsInGame() end, "scene " .. type)
+        Driver.Frames(10)
+    end
+    function Back()
+        local before = changes
+        LuaHelper.UnloadCurScene()
+        Driver.Until(function() return changes > before and Driver.IsInGame() end, "the scene beneath")
+        Driver.Frames(10)
+    end)";
+
 const char* const kALongCameraMove = R"(
     ended = nil
     local move = GameFramework.CamInfo.New()

@@ -31,6 +31,10 @@ void AwaitTheLoginScene(Driver::Game& game);
 /// it called back in, or "stopped".
 extern const char* const kALongCameraMove;
 
+/// Lua that gives the scripts `Over(type, mode)`, which switches to a scene in that mode, and `Back()`, which takes the
+/// scene on top away; each returns ten frames after its switch has ended.
+extern const char* const kSwitchSteps;
+
 /// Lua that makes the scripts' "synchronous" prefab reads answer 30 frames late, as they do while another read loads
 /// their bundle, until `TimelySyncReads()`.
 extern const char* const kLateSyncReads;
