@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -231,6 +232,37 @@ TEST_F(WorldUnits, AMarchSentOnAsItsFirstSoldierArrivesEndsWhenItsSoldiersArrive
     EXPECT_EQ(onward, 0) << "none has arrived back yet";
     Seconds(1.2f);
     EXPECT_EQ(onward, 11) << "once for each soldier";
+}
+
+// A script that lines a march up, or takes its soldiers away, as its first soldier arrives hears no more of that
+// march's ends: the soldiers that arrived with the first, whose ends are still to be told in that frame, have stopped
+// marching as those still on their way have.
+TEST_F(WorldUnits, AMarchLinedUpOrEmptiedAsItsFirstSoldierArrivesIsHeardToEndOnce) {
+    const Vector3 centre = m_home + Vector3(3, 0, 0);
+    March(m_home, 9, 1)->StartLineup(centre + Vector3(0, 0, 3), {}, 60000, 9);
+    const std::pair<const char*, std::function<void(MarchControl&)>> cases[] = {
+        {"a fight of its own",
+         [&](MarchControl& march) {
+             march.StartLineup(centre, {{1, 0}}, 60000, 1);
+         }},
+        {"a fight that it joins",
+         [&](MarchControl& march) { march.StartLineup(centre + Vector3(0, 0, 3), {}, 60000, 1); }},
+        {"no soldiers", [](MarchControl& march) { march.PreChangeMarch(); }},
+    };
+    for (const auto& [what, handOver] : cases) {
+        const auto march = March(m_home, 1);
+        int ended = 0;
+        march->StartMarch(
+            m_home + Vector3(0, 0, 3), 1, 0,
+            [&, handOver = handOver] {
+                if (++ended == 1) handOver(*march);
+            },
+            nullptr);
+        Seconds(1.5f);
+        EXPECT_EQ(ended, 1) << what;
+        march->Owner().Destroy();
+        MarchFightControl::Instance()->DelMarchFight(centre);
+    }
 }
 
 TEST_F(WorldUnits, AMarchsSoldiersGoWithItsObjectUnlessAFightHasThem) {
