@@ -789,6 +789,29 @@ TEST_F(WorldUnits, ARebelOfEndlessSpeedGoesOnWanderingAndResting) {
 }
 
 // A rebel within twice its reach of its marker walks on from where it stands.
+// A step of no time to speak of, as one of an endless or a negative speed is, ends within its frame: the crowd carries
+// a move on to that frame's end, which would leave the soldier three times as far off as the step went, out of its
+// reach.
+TEST_F(WorldUnits, ARebelsStepsShorterThanAFrameEndWhereTheyWereBound) {
+    for (const float speed : {std::numeric_limits<float>::infinity(), -1.0f}) {
+        RebelAnimData soldier;
+        soldier.patrolSpeed = speed;
+        soldier.patrolIdleTimeRange = {0.2f, 0.3f};
+        const auto camp = Camp(soldier);
+        const auto& rebel = camp->animDatas[0].soldierAnim;
+        camp->ChangeState(RebelsBehaviorState::Patroling, -1);
+        float farthest = 0;
+        for (int frame = 0; frame < 6 * kFps; ++frame) {
+            Run("Driver.Frames(1)");
+            if (rebel->Action() == SPRITE_ACTION_ENUM::IDLE) {
+                farthest = std::max(farthest, glm::distance(rebel->Position(), m_home));
+            }
+        }
+        EXPECT_LE(farthest, 0.25f * std::sqrt(2.0f) + 0.01f) << "at a speed of " << speed;
+        camp->Owner().Destroy();
+    }
+}
+
 TEST_F(WorldUnits, ARebelWithinTwiceItsReachOfItsMarkerWalksOnFromWhereItStands) {
     RebelAnimData soldier;
     soldier.patrolSpeed = 2;
