@@ -788,7 +788,6 @@ TEST_F(WorldUnits, ARebelOfEndlessSpeedGoesOnWanderingAndResting) {
     camp->ClearSoliders();
 }
 
-// A rebel within twice its reach of its marker walks on from where it stands.
 // A step of no time to speak of, as one of an endless or a negative speed is, ends within its frame: the crowd carries
 // a move on to that frame's end, which would leave the soldier three times as far off as the step went, out of its
 // reach.
@@ -812,6 +811,7 @@ TEST_F(WorldUnits, ARebelsStepsShorterThanAFrameEndWhereTheyWereBound) {
     }
 }
 
+// A rebel within twice its reach of its marker walks on from where it stands.
 TEST_F(WorldUnits, ARebelWithinTwiceItsReachOfItsMarkerWalksOnFromWhereItStands) {
     RebelAnimData soldier;
     soldier.patrolSpeed = 2;
