@@ -1794,6 +1794,17 @@ TEST_F(WorldMap, StreamsItsUsualWindowWhenTheTablesAskForOneOfMillionsOfCells) {
     EXPECT_THAT(m_game.TakeProblems(), testing::HasSubstr("A window of 1441 by 2880 cells is more than"));
 }
 
+// The window is not clamped to the map, so a map narrower and shorter than the window (here 10 cells by 7) streams the
+// usual one with the defaults, and says nothing is wrong with a table that leaves the window's reaches out.
+TEST_F(WorldMap, AMapSmallerThanItsWindowStreamsTheUsualWindowWithoutComplaint) {
+    SetMapDataKeys({{"TILEMAP_XML_WIDTH", "5"}, {"TILEMAP_XML_HEIGHT", "7"}});
+
+    m_game.Visit("world");
+    Run(R"(Driver.Until(function() return heard[50][1] end, "the first window")
+           assert(#heard[50][1][1] == 444, #heard[50][1][1]))");
+    EXPECT_THAT(m_game.TakeProblems(), testing::Not(testing::HasSubstr("cannot be")));
+}
+
 // The scripts hide the scenery under a castle that the server reports, and hide it again whenever those cells stream
 // back in, since the map makes their scenery afresh.
 TEST_F(WorldMap, SceneryStaysAwayFromACastleWhoseCellsStreamBackIn) {
