@@ -1308,6 +1308,41 @@ TEST(CityPlates, APlateStandsClearOfTheHudsButtonsAndBars) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// On a screen taller than the design the city is a band across its middle, with the HUD's card above it and its buttons
+// far below: a building panned up to the band's top has its plate on the band, not on the black above it.
+TEST(CityPlates, OnATallScreenAPlateByTheBandsTopStandsOnTheBand) {
+    Driver::Game game{SampleGame(180, 320)};
+    game.LogIn();
+    game.Visit("city");
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+    game.GetPilot().Frames(3);
+    ASSERT_EQ(Screen::Height(), 320);
+    const Handle<Transform> anchor = MainCityMgr::Instance()->cityBuildRoot->GetTransform().Find("keep/appoint/anchor");
+    ASSERT_TRUE(anchor);
+    Camera& view = *CameraController::Instance().mainCamera();
+    game.GetPilot().Tap(Vector2(view.WorldToScreenPoint(anchor->Position())));
+    game.GetPilot().Frames(12);
+    // The band runs from 109.5 down; the keep's point a little under its top.
+    const Vector2 at = Driver::Pilot::FromTop(90, 114);
+    for (int step = 0; step < 3; ++step) {
+        const Ray ray = view.ScreenPointToRay(at);
+        const Vector3 target = anchor->Position();
+        const Vector3 there = ray.origin + ray.direction * ((target.y - ray.origin.y) / ray.direction.y);
+        Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+        camera.SetPosition(camera.Position() + Vector3(target.x - there.x, 0, target.z - there.z));
+        game.GetPilot().Frames(3);
+    }
+    // The camera stops a little short of that, with the point by the band's top edge, where the plate is still laid
+    // out.
+    ASSERT_NEAR(view.WorldToScreenPoint(anchor->Position()).y, at.y, 10);
+    game.RunScript(R"(
+        local plate = assert(City.selected and City.selected.plate, "nothing picked")
+        local top = Scenes.Picture(Gui.Stage.Instance.size).y
+        local from = plate:GetChild("back"):LocalToGlobal(Vector2.New(0, 0)).y
+        assert(from >= top, string.format("the plate from %.1f, over the band's top at %.1f", from, top)))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // A building panned into a top corner of the screen has its plate below the player's card or the gear, where neither
 // covers it, on a screen as wide as the interface and on one with a bar above it.
 TEST(CityPlates, APlateInATopCornerStandsBelowTheCardAndTheGear) {
