@@ -1308,6 +1308,20 @@ TEST(CityPlates, APlateStandsClearOfTheHudsButtonsAndBars) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+/// Pans the city's camera, in a few steps, to bring a point of the town under a place on the screen, as near as the
+/// camera's bounds let it come.
+static void PanToBring(Driver::Game& game, const Transform& point, Vector2 at) {
+    Camera& view = *CameraController::Instance().mainCamera();
+    for (int step = 0; step < 3; ++step) {
+        const Ray ray = view.ScreenPointToRay(at);
+        const Vector3 target = point.Position();
+        const Vector3 there = ray.origin + ray.direction * ((target.y - ray.origin.y) / ray.direction.y);
+        Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+        camera.SetPosition(camera.Position() + Vector3(target.x - there.x, 0, target.z - there.z));
+        game.GetPilot().Frames(3);
+    }
+}
+
 // On a screen taller than the design the city is a band across its middle, with the HUD's card above it and its buttons
 // far below: a building panned up to the band's top has its plate on the band, not on the black above it.
 TEST(CityPlates, OnATallScreenAPlateByTheBandsTopStandsOnTheBand) {
@@ -1324,14 +1338,7 @@ TEST(CityPlates, OnATallScreenAPlateByTheBandsTopStandsOnTheBand) {
     game.GetPilot().Frames(12);
     // The band runs from 109.5 down; the keep's point a little under its top.
     const Vector2 at = Driver::Pilot::FromTop(90, 114);
-    for (int step = 0; step < 3; ++step) {
-        const Ray ray = view.ScreenPointToRay(at);
-        const Vector3 target = anchor->Position();
-        const Vector3 there = ray.origin + ray.direction * ((target.y - ray.origin.y) / ray.direction.y);
-        Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
-        camera.SetPosition(camera.Position() + Vector3(target.x - there.x, 0, target.z - there.z));
-        game.GetPilot().Frames(3);
-    }
+    PanToBring(game, *anchor, at);
     // The camera stops a little short of that, with the point by the band's top edge, where the plate is still laid
     // out.
     ASSERT_NEAR(view.WorldToScreenPoint(anchor->Position()).y, at.y, 10);
@@ -1379,14 +1386,7 @@ TEST(CityPlates, APlateInATopCornerStandsBelowTheCardAndTheGear) {
             const Gui::Widget& widget = *hud.GetChild(piece);
             const Vector2 middle = widget.LocalToGlobal(widget.Size() / 2.f);
             const Vector2 at = Driver::Pilot::FromTop(middle.x, middle.y);
-            for (int step = 0; step < 3; ++step) {
-                const Ray ray = view.ScreenPointToRay(at);
-                const Vector3 target = anchor->Position();
-                const Vector3 there = ray.origin + ray.direction * ((target.y - ray.origin.y) / ray.direction.y);
-                Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
-                camera.SetPosition(camera.Position() + Vector3(target.x - there.x, 0, target.z - there.z));
-                game.GetPilot().Frames(3);
-            }
+            PanToBring(game, *anchor, at);
             const Vector3 shown = view.WorldToScreenPoint(anchor->Position());
             // The camera stops short of the city's side, with the building still under the card.
             ASSERT_NEAR(shown.x, at.x, 90) << corner;
