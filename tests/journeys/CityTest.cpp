@@ -884,7 +884,8 @@ TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
 // Close up, the tapped keep fills the screen: its glow brightens it and still shows its walls, also where the top
 // quality's bloom spreads over the whole of them, rather than washing them out to white. Untapped, its walls keep at
 // the top quality the stone that High shows: only what is brighter than the bloom's threshold glows, where all that was
-// a little darker glowed too and the tower paled to cream.
+// a little darker glowed too and the tower paled to cream. Tapped, they keep near what High shows too: the sun's shafts
+// rise from the misty air, not from walls up close, which took the glow into the shafts and the bloom and went white.
 TEST_F(CityTest, ATappedKeepUpCloseGlowsWithoutWashingOut) {
     const auto keepOnScreen = [] {
         const Vector3 anchor = Part("keep/appoint/anchor").Position();
@@ -905,7 +906,7 @@ TEST_F(CityTest, ATappedKeepUpCloseGlowsWithoutWashingOut) {
         const double count = static_cast<double>(picture.pixels.size() / 4);
         return std::pair(sum / count / 3, white / count);
     };
-    double plainAtHigh = 0;
+    double plainAtHigh = 0, litAtHigh = 0;
     for (const int quality : {1, 2, 3}) {
         game.RunScript(
             fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})", quality));
@@ -919,6 +920,10 @@ TEST_F(CityTest, ATappedKeepUpCloseGlowsWithoutWashingOut) {
         const auto [lit, litWhite] = look();
         EXPECT_GT(lit, plain + 8) << "at " << quality;
         EXPECT_LT(litWhite, plainWhite + 0.03) << "at " << quality << ", from " << plainWhite;
+        if (quality == 2) litAtHigh = lit;
+        if (quality == 3) {
+            EXPECT_LT(lit, litAtHigh + 6) << "from " << litAtHigh;
+        }
         game.GetPilot().Tap({40, 40});
         game.GetPilot().Frames(12);
     }
