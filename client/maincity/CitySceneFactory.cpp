@@ -128,6 +128,8 @@ void CitySceneFactory::SetOutCityEnviromentNode(int area, ZoneCallback callback)
             if (item->itemTransInfo) item->itemTransInfo->SetTransInfo(node->GetTransform());
             node->GetTransform().SetParent(unlockAreaNode->GetTransform());
             ResourceLoader::AddLifeRef(node, item->objName_Path);
+            // Placed once the crowds are up, as the scripts may place it, its soldiers join them now.
+            StartSquares(node->GetTransform());
         }
         if (missing) return;
         for (const ZoneCallback& waiting : *callbacks) Log::Guard([&] { waiting(HudAnchor(area)); });
@@ -263,6 +265,7 @@ void CitySceneFactory::ShowMonsterNode(int areaIndex, int hasDefeatedIndex, int 
                     city->GetNormalMat(*node);
                 }
                 ResourceLoader::AddLifeRef(node, item->objName_Path);
+                StartSquares(node->GetTransform());
             }
             count(false);
         };
@@ -277,10 +280,17 @@ void CitySceneFactory::DestroyZoneSquads(int areaIndex) {
 
 void CitySceneFactory::ShowSoliders(Handle<SpriteParticleSystemManager> manager,
                                     std::shared_ptr<AnimSpriteCreator> creator) {
-    for (const auto& play : unlockAreaNode->GetComponentsInChildren<SquareAIPlay>()) {
+    m_crowds = manager;
+    m_squares = std::move(creator);
+    StartSquares(unlockAreaNode->GetTransform());
+}
+
+void CitySceneFactory::StartSquares(const Transform& scenery) const {
+    if (!m_crowds) return;
+    for (const auto& play : scenery.GetComponentsInChildren<SquareAIPlay>()) {
         const auto square = play->GetComponent<SimpleSquareConfig>();
         if (!square) continue;
-        square->InitSpriteAnimation(manager, creator);
+        square->InitSpriteAnimation(m_crowds, m_squares);
         square->ShowSprite();
         play->Play();
     }
@@ -288,6 +298,8 @@ void CitySceneFactory::ShowSoliders(Handle<SpriteParticleSystemManager> manager,
 
 void CitySceneFactory::LeaveScene(const Action& callback) {
     m_visit.End();
+    m_crowds = nullptr;
+    m_squares = nullptr;
     for (const auto& square : unlockAreaNode->GetComponentsInChildren<SimpleSquareConfig>(true)) square->HideSprite();
     DestroySquads();
     for (auto& item : m_settings->outSceneObjs) DestorySceneItem(item ? &*item : nullptr);

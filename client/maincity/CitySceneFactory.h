@@ -46,7 +46,8 @@ public:
     void ShowMonsterNode(int areaIndex, int hasDefeatedIndex, int canAttackIndex, ZoneCallback callback);
     /// The area's three squads. Nothing calls it.
     void DestroyZoneSquads(int areaIndex);
-    /// Hands the soldier groups of the loaded zone scenery their sprites, and sets them idling and cheering.
+    /// Hands the soldier groups of the loaded zone scenery their sprites, and sets them idling and cheering; scenery
+    /// placed later in the visit gets them as it arrives.
     void ShowSoliders(Engine::Handle<SpriteParticleSystemManager> manager, std::shared_ptr<AnimSpriteCreator> creator);
     void LeaveScene(const Action& callback);
 
@@ -67,6 +68,8 @@ private:
     void DestroySquads();
     static void DestorySceneItem(Data::scene_item* item);
     void CombineArea(int area);
+    /// The soldier groups under `scenery`, once the crowds are up.
+    void StartSquares(const Engine::Transform& scenery) const;
 
     std::shared_ptr<Data::Maincity_Settings> m_settings;
     Engine::Lifetime m_visit;
@@ -77,6 +80,9 @@ private:
     std::array<std::shared_ptr<std::vector<ZoneCallback>>, ZONE_COUNT> m_waiting;
     /// How often each zone was cleared: an effect read before its zone's last clearing is not placed.
     std::array<unsigned, ZONE_COUNT> m_clearings{};
+    /// The city's crowds, which the soldiers of the zone scenery join; none until they are up, and after leaving.
+    Engine::Handle<SpriteParticleSystemManager> m_crowds;
+    std::shared_ptr<AnimSpriteCreator> m_squares;
 };
 
 }  // namespace GameFramework

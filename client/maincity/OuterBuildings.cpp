@@ -59,7 +59,7 @@ void OuterBuildings::Remove(int resId, int positionId) {
 void OuterBuildings::Refresh() {
     dicTransformBuildIndex.clear();
     outerBuildingInstancingData.clear();
-    m_parts.clear();
+    const std::vector<Handle<Transform>> drawn = std::exchange(m_parts, {});
     for (const auto& [resId, positions] : dicBuildIdPostionId) {
         std::vector<Handle<Transform>> parts;
         for (const int positionId : positions) {
@@ -73,6 +73,11 @@ void OuterBuildings::Refresh() {
         }
         if (!parts.empty()) outerBuildingInstancingData.emplace_back(parts);
         m_parts.insert(m_parts.end(), parts.begin(), parts.end());
+    }
+    // A building that no batch draws any more, taken off its plot or put out of it, is still the scripts': it is drawn
+    // whole again where it stands.
+    for (const Handle<Transform>& part : drawn) {
+        if (part && !dicTransformBuildIndex.contains(part)) part->Owner().SetActive(true);
     }
     FollowGlow();
 }

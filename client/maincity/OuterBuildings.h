@@ -24,7 +24,8 @@ public:
     void Add(Engine::Transform& building, int resId, int positionId);
     /// Takes resource `resId` off the plot; a building of another resource that stands there now stays.
     void Remove(int resId, int positionId);
-    /// Builds the batches again from each building's instance part, which it hides.
+    /// Builds the batches again from each building's instance part, which it hides; a building that has left them
+    /// shows its part again.
     void Refresh();
     /// One frame of the glow, then every batch.
     void Draw();

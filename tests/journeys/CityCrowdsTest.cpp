@@ -5,13 +5,16 @@
 #include "client/framework/lua/LuaManager.h"
 #include "client/maincity/CityObjectFactory.h"
 #include "client/maincity/MainCityMgr.h"
+#include "client/resources/manager/ResourceLoader.h"
 #include "client/sprites/crowd/AnimSpriteCreator.h"
 #include "client/sprites/crowd/SpriteParticleSystemManager.h"
 #include "client/sprites/groups/SimpleSquareConfig.h"
+#include "client/sprites/groups/SquareAIPlay.h"
 #include "client/sprites/groups/SquareConfig.h"
 #include "client/sprites/groups/TestSquareConfig.h"
 #include "client/sprites/paths/KitLitePathManager.h"
 #include "client/world/pools/MemoryPoolMgr.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/journey/Journey.h"
@@ -90,6 +93,29 @@ TEST_F(CityCrowdsTest, WalkersStrollAndTheBarracksDrillComesAndGoesWithTheScript
     EXPECT_FALSE(root->Owner().ActiveSelf());
     Lua("LuaHelper.SetCitySoliderShow(true)");
     EXPECT_TRUE(root->Owner().ActiveSelf());
+}
+
+// A zone's scenery placed once the city's crowds are up has its soldiers stand and drill, as the scenery placed as the
+// city entered has: here the first zone's camp, given a guard of two, cleared and placed again.
+TEST_F(CityCrowdsTest, ZoneSceneryPlacedOnceTheCrowdsAreUpHasItsSoldiers) {
+    const auto& zones = MainCityMgr::Instance()->SceneSettings()->outSceneObjs;
+    const std::string& camp = zones.at(CityObjectFactory::SupportsInstancing() ? 4 : 5)->objName_Path;
+    std::shared_ptr<ObjectTemplate> scenery;
+    Hzn::Framework::Managers::ResourceLoader::ReadSimpleResSync<ObjectTemplate>(
+        nullptr, camp, [&scenery](std::shared_ptr<ObjectTemplate> read, int) { scenery = std::move(read); });
+    ASSERT_TRUE(scenery);
+    const Handle<SceneObject> guard = SceneObject::Create("guard", scenery->Prototype()->GetTransform());
+    guard->AddComponent<SimpleSquareConfig>()->List = {{.name = "saber3"}, {.name = "archer3", .offset = {1, 0, 0}}};
+    guard->AddComponent<SquareAIPlay>();
+    const int standing = Count("QuareSoliders");
+    Lua("LuaHelper.RefreshZoneMonster(1, 2, 0, 0, function() end)");
+    Lua("LuaHelper.RefreshZoneMonster(1, 0, 0, 0, function() end)");
+    game.GetPilot().Frames(2);
+    const Handle<Transform> placed = MainCityMgr::Instance()->cityRoot->GetTransform().Find("unlockCityArea");
+    ASSERT_EQ(placed->GetComponentsInChildren<SquareAIPlay>().size(), 1u) << "the camp with its guard";
+    EXPECT_EQ(Count("QuareSoliders"), standing + 2);
+    Lua("LuaHelper.RefreshZoneMonster(1, 2, 0, 0, function() end)");
+    EXPECT_EQ(Count("QuareSoliders"), standing);
 }
 
 TEST_F(CityCrowdsTest, ASquadThatIsNotThereCallsBackAtOnce) {
