@@ -29,10 +29,8 @@ local function ShowPlaces()
         button.title = L(scene.title)
         button.onClick:Set(function()
             Displays.CloseAll()
-            Displays.from = nil
             -- The hero's own button, under a display that lay over the stage, brings the hero back.
             if scene == Scenes.current and scene.name == "hero" then
-                MarkPlace()
                 return Hero.Stand()
             end
             Scenes.Go(scene.name)
@@ -88,6 +86,12 @@ local function Open()
     Lay()
     view.onSizeChanged:Add(Lay)
 end
+
+GameEvent.On("displays", function()
+    if view then
+        MarkPlace()
+    end
+end)
 
 for _, id in ipairs { Event.SCENE_ENTER, Event.SCENE_SHOW } do
     GameEvent.On(id, function()
