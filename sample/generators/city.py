@@ -722,9 +722,12 @@ class City:
     def sun_shafts(self):
         """The top quality's light shafts, on a screen in front of the camera, from a sun just above the view."""
         screen = plane(6, 4, p.WHITE)
+        # The shafts rise from the misty distance, by the depth: up close the keep's pale walls, glowing when tapped,
+        # would light them too, and the bloom after them, and wash out to white.
         shafts = {"SunShaftBuffer": {"sunShaftMat": SUN_SHAFTS, "sunShaftBlurRadius": SHAFT_BLUR, "radialBlurIterations": 2,
-                                     "sunThreshold": SHAFT_THRESHOLD, "maxRadius": 1.3, "alphaCenter": [0.5, 0.95],
-                                     "alphaRadius": 1.1, "alphaStr": 0.9, "colorRadius": 0.5, "colorStr": 0.4}}
+                                     "sunThreshold": SHAFT_THRESHOLD, "useDepthTexture": True, "maxRadius": 1.3,
+                                     "alphaCenter": [0.5, 0.95], "alphaRadius": 1.1, "alphaStr": 0.9, "colorRadius": 0.5,
+                                     "colorStr": 0.4}}
         return self.template(
             "sun_shafts",
             {"name": "sunshaft_light", "rotation": [25, 180, 0]},

@@ -1,5 +1,5 @@
-// The city's light shafts, drawn by a command list: 3 (or 2, which also needs the depth) keeps what is brighter than
-// "_SunThreshold" near the sun, 1 blurs it toward the sun. Pass 0 is a plain copy.
+// The city's light shafts, drawn by a command list: 3 keeps what is brighter than "_SunThreshold" near the sun, 2 the
+// same through the air, by the depth and the fog, and 1 blurs it toward the sun. Pass 0 is a plain copy.
 #pragma shader "Mobile/Castle/SunShaftsComposite"
 
 uniform vec4 _SunThreshold;
@@ -22,10 +22,13 @@ void main() { o_Color = RadialBlur(_MainTex, v_Uv); }
 uniform sampler2D _CameraDepthTexture;
 void main()
 {
-    // Only the sky, where nothing stands in front of the sun, lets its light through.
-    float sky = step(0.999, texture(_CameraDepthTexture, v_Uv).r);
+    // The light comes through the air between the camera and what it sees: all of it where nothing stands in front of
+    // the sun, and as much as the fog hides of anything else. So the misty distance lets it through, and a wall up
+    // close, however bright, or lit by a tapped building's glow, does not.
+    float depth = texture(_CameraDepthTexture, v_Uv).r;
+    float air = depth >= 0.999 ? 1.0 : 1.0 - FogVisibility(EyeDepthOfSample(depth));
     vec3 bright = max(texture(_MainTex, v_Uv).rgb - _SunThreshold.rgb, 0.0);
-    o_Color = vec4(bright * sky * SunReach(v_Uv), 1.0);
+    o_Color = vec4(bright * air * SunReach(v_Uv), 1.0);
 }
 #endif
 

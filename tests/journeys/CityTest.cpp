@@ -885,7 +885,8 @@ TEST_F(CityTest, ATappedBuildingGlowsAloneAndItsPlateFollowsADrag) {
 // Close up, the tapped keep fills the screen: its glow brightens it and still shows its walls, also where the top
 // quality's bloom spreads over the whole of them, rather than washing them out to white. Untapped, its walls keep at
 // the top quality the stone that High shows: only what is brighter than the bloom's threshold glows, where all that was
-// a little darker glowed too and the tower paled to cream.
+// a little darker glowed too and the tower paled to cream. Tapped, they keep near what High shows too: the sun's shafts
+// rise from the misty air, not from walls up close, which took the glow into the shafts and the bloom and went white.
 TEST_F(CityTest, ATappedKeepUpCloseGlowsWithoutWashingOut) {
     const auto keepOnScreen = [] {
         const Vector3 anchor = Part("keep/appoint/anchor").Position();
@@ -906,7 +907,7 @@ TEST_F(CityTest, ATappedKeepUpCloseGlowsWithoutWashingOut) {
         const double count = static_cast<double>(picture.pixels.size() / 4);
         return std::pair(sum / count / 3, white / count);
     };
-    double plainAtHigh = 0;
+    double plainAtHigh = 0, litAtHigh = 0;
     for (const int quality : {1, 2, 3}) {
         game.RunScript(
             fmt::format("LuaHelper.ChangeQuality({0}) GameEvent.OnEvent(Event.QUALITY_CHANGED, {0})", quality));
@@ -920,6 +921,10 @@ TEST_F(CityTest, ATappedKeepUpCloseGlowsWithoutWashingOut) {
         const auto [lit, litWhite] = look();
         EXPECT_GT(lit, plain + 8) << "at " << quality;
         EXPECT_LT(litWhite, plainWhite + 0.03) << "at " << quality << ", from " << plainWhite;
+        if (quality == 2) litAtHigh = lit;
+        if (quality == 3) {
+            EXPECT_LT(lit, litAtHigh + 6) << "from " << litAtHigh;
+        }
         game.GetPilot().Tap({40, 40});
         game.GetPilot().Frames(12);
     }
@@ -1329,6 +1334,48 @@ TEST(CityPlates, APlateStandsClearOfTheHudsButtonsAndBars) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+/// Pans the city's camera, in a few steps, to bring a point of the town under a place on the screen, as near as the
+/// camera's bounds let it come.
+static void PanToBring(Driver::Game& game, const Transform& point, Vector2 at) {
+    Camera& view = *CameraController::Instance().mainCamera();
+    for (int step = 0; step < 3; ++step) {
+        const Ray ray = view.ScreenPointToRay(at);
+        const Vector3 target = point.Position();
+        const Vector3 there = ray.origin + ray.direction * ((target.y - ray.origin.y) / ray.direction.y);
+        Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
+        camera.SetPosition(camera.Position() + Vector3(target.x - there.x, 0, target.z - there.z));
+        game.GetPilot().Frames(3);
+    }
+}
+
+// On a screen taller than the design the city is a band across its middle, with the HUD's card above it and its buttons
+// far below: a building panned up to the band's top has its plate on the band, not on the black above it.
+TEST(CityPlates, OnATallScreenAPlateByTheBandsTopStandsOnTheBand) {
+    Driver::Game game{SampleGame(180, 320)};
+    game.LogIn();
+    game.Visit("city");
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+    game.GetPilot().Frames(3);
+    ASSERT_EQ(Screen::Height(), 320);
+    const Handle<Transform> anchor = MainCityMgr::Instance()->cityBuildRoot->GetTransform().Find("keep/appoint/anchor");
+    ASSERT_TRUE(anchor);
+    Camera& view = *CameraController::Instance().mainCamera();
+    game.GetPilot().Tap(Vector2(view.WorldToScreenPoint(anchor->Position())));
+    game.GetPilot().Frames(12);
+    // The band runs from 109.5 down; the keep's point a little under its top.
+    const Vector2 at = Driver::Pilot::FromTop(90, 114);
+    PanToBring(game, *anchor, at);
+    // The camera stops a little short of that, with the point by the band's top edge, where the plate is still laid
+    // out.
+    ASSERT_NEAR(view.WorldToScreenPoint(anchor->Position()).y, at.y, 10);
+    game.RunScript(R"(
+        local plate = assert(City.selected and City.selected.plate, "nothing picked")
+        local top = Scenes.Picture(Gui.Stage.Instance.size).y
+        local from = plate:GetChild("back"):LocalToGlobal(Vector2.New(0, 0)).y
+        assert(from >= top, string.format("the plate from %.1f, over the band's top at %.1f", from, top)))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // A building panned into a top corner of the screen has its plate below the player's card or the gear, where neither
 // covers it, on a screen as wide as the interface and on one with a bar above it.
 TEST(CityPlates, APlateInATopCornerStandsBelowTheCardAndTheGear) {
@@ -1365,14 +1412,7 @@ TEST(CityPlates, APlateInATopCornerStandsBelowTheCardAndTheGear) {
             const Gui::Widget& widget = *hud.GetChild(piece);
             const Vector2 middle = widget.LocalToGlobal(widget.Size() / 2.f);
             const Vector2 at = Driver::Pilot::FromTop(middle.x, middle.y);
-            for (int step = 0; step < 3; ++step) {
-                const Ray ray = view.ScreenPointToRay(at);
-                const Vector3 target = anchor->Position();
-                const Vector3 there = ray.origin + ray.direction * ((target.y - ray.origin.y) / ray.direction.y);
-                Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
-                camera.SetPosition(camera.Position() + Vector3(target.x - there.x, 0, target.z - there.z));
-                game.GetPilot().Frames(3);
-            }
+            PanToBring(game, *anchor, at);
             const Vector3 shown = view.WorldToScreenPoint(anchor->Position());
             // The camera stops short of the city's side, with the building still under the card.
             ASSERT_NEAR(shown.x, at.x, 90) << corner;

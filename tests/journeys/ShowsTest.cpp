@@ -1268,6 +1268,61 @@ TEST(Shows, TheKeepLeadsToTheLordAndTheBarracksToTheCamp) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+/// The bar lights the place that the display up belongs to, at once and with no scene switch to follow: once the
+/// displays were taken down on the hero's stage, the stage's own, and so for a display opened there next. A place on
+/// the bar chosen while the stage or the camp is on its way takes the display asked for with it: none comes up over
+/// that place. Before, the place left stood lit over the next display, and a camp asked for stood over the world map
+/// for good.
+TEST(Shows, TheBarLightsWhereTheDisplayUpBelongsAndAPlaceChosenOnTheWayInLeavesNoDisplayBehind) {
+    Driver::Game game(SampleGame(320, 180));
+    game.LogIn();
+    game.RunScript(R"(
+        local bar = Gui.Root.Instance:GetChild("Hud"):GetChild("places")
+        function Lit()
+            local lit = {}
+            for i = 0, bar.childCount - 1 do
+                if bar:GetChildAt(i).selected then lit[#lit + 1] = Scenes.all[i + 1].name end
+            end
+            return table.concat(lit, ",")
+        end
+        function Press(name)
+            for i, scene in ipairs(Scenes.all) do
+                if scene.name == name then return bar:GetChildAt(i - 1).onClick:Call() end
+            end
+        end)");
+    game.Visit("city");
+    game.RunScript(R"(
+        Displays.Show("lord")
+        Driver.Until(function() return Displays.lord and Scenes.current.name == "hero" end, "the lord")
+        assert(Lit() == "city", "the keep's lord lit " .. Lit())
+        Displays.CloseAll()
+        assert(Lit() == "hero", "the stage left bare lit " .. Lit())
+        Displays.Show("camp")
+        Driver.Until(function() return Displays.campReady end, "the camp")
+        assert(Lit() == "hero", "the camp opened on the stage lit " .. Lit())
+        Displays.Show("lord")
+        Driver.Until(function() return Displays.lord end, "the lord over the camp")
+        assert(Lit() == "hero", "the lord over the stage's camp lit " .. Lit())
+        Displays.Back()
+        assert(Displays.open == "camp" and Lit() == "hero", "the way back from the lord lit " .. Lit())
+        Displays.CloseAll())");
+    for (const int frames : {0, 1, 4}) {
+        SCOPED_TRACE(frames);
+        game.Visit("city");
+        game.RunScript(fmt::format(R"(
+            Displays.Show("camp")
+            Driver.Frames({})
+            Press("world")
+            Driver.Until(function() return Scenes.current.name == "world" and Driver.IsInGame() end, "the world map")
+            Driver.Frames(90)
+            assert(Lit() == "world", "the world map lit " .. Lit())
+            assert(not Displays.open and not Displays.campReady, "a camp came with the world map"))",
+                                   frames));
+        EXPECT_FALSE(Engine::Scene::Find("CampShow")) << "over the world map";
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 /// The tour's camp, visited from a place that holds no hero's sounds, is shown where the barracks shows it: on the
 /// hero's stage, whose bank has the knight's steps. Opened over the draw, each of his strides was a sound that no bank
 /// held.

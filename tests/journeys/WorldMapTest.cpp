@@ -957,6 +957,23 @@ TEST_F(WorldMapTall, ATapOnTheGroundMarksTheCellUnderThePoint) {
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// The word of a tap a little under the top of the map's band stands on the band, below the point, rather than above it
+// on the black bar, away from the map it speaks of.
+TEST_F(WorldMapTall, TheWordOfATapByTheBandsTopStandsOnTheBand) {
+    ASSERT_EQ(Screen::Height(), 320);
+    game.RunScript(R"(GameEvent.On("label", function(text) said = text end))");
+    for (const float left : {30.f, 90.f, 150.f}) {
+        game.GetPilot().Tap(Driver::Pilot::FromTop(left, 113));
+        game.RunScript(fmt::format(R"(Driver.Frames(2)
+            local label = Gui.Root.Instance:GetChild("Hud"):GetChild("label")
+            local top = Scenes.Picture(Gui.Stage.Instance.size).y
+            local at = label:LocalToGlobal(Vector2.New(0, 0)).y
+            assert(said ~= "" and at >= top, string.format("%s at {}: %.1f, over the band's top at %.1f", said, at, top)))",
+                                   left));
+    }
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // The light that the weather lays over the map (the sunny shafts from the corner) keeps to the map's band of a tall
 // screen: the bars above and below it stay black, between the HUD's notice and its buttons. The shafts' sources meet
 // on the band's top edge, where the corners of their quads once stood over it.
@@ -1792,6 +1809,17 @@ TEST_F(WorldMap, StreamsItsUsualWindowWhenTheTablesAskForOneOfMillionsOfCells) {
     Run(R"(Driver.Until(function() return heard[50][1] end, "the first window")
            assert(#heard[50][1][1] == 444, #heard[50][1][1]))");
     EXPECT_THAT(m_game.TakeProblems(), testing::HasSubstr("A window of 1441 by 2880 cells is more than"));
+}
+
+// The window is not clamped to the map, so a map narrower and shorter than the window (here 10 cells by 7) streams the
+// usual one with the defaults, and says nothing is wrong with a table that leaves the window's reaches out.
+TEST_F(WorldMap, AMapSmallerThanItsWindowStreamsTheUsualWindowWithoutComplaint) {
+    SetMapDataKeys({{"TILEMAP_XML_WIDTH", "5"}, {"TILEMAP_XML_HEIGHT", "7"}});
+
+    m_game.Visit("world");
+    Run(R"(Driver.Until(function() return heard[50][1] end, "the first window")
+           assert(#heard[50][1][1] == 444, #heard[50][1][1]))");
+    EXPECT_THAT(m_game.TakeProblems(), testing::Not(testing::HasSubstr("cannot be")));
 }
 
 // The scripts hide the scenery under a castle that the server reports, and hide it again whenever those cells stream

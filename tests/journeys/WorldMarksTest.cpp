@@ -616,6 +616,27 @@ TEST_F(WorldMarks, BordersWhoseMaterialComesInTheEditModeStayHiddenUntilItIsLeft
     late->Destroy();
 }
 
+// A player who joins an alliance on the map finds its castles marked as their own in the edit mode, and those of the
+// alliance left as another's: the marks tell the alliances apart as the cursor's colour does, by the player's alliance
+// at the time, not by the one that the player had as the map opened.
+TEST_F(WorldMarks, TheCastlesOfAnAllianceJoinedOnTheMapAreMarkedAsThePlayersOwn) {
+    const auto player = DataManager::Instance()->m_playerData;
+    const int64_t before = player->AllianceId(), joined = before + 7;
+    player->SetAllianceId(joined);
+    Map().SetEditMode(true, "3;2;1;2");
+    Map().AddAllianceCastle(m_home + 8, 5, joined);
+    Map().AddAllianceCastle(m_home - 8, 5, before);
+    std::map<int64_t, MARK_TILE_TYPE> looks;
+    for (const auto& mark : Marks()->Children()) {
+        const auto tile = mark->GetComponent<MarkTile>();
+        if (tile->GetScale() == 5) looks[tile->GetGridData().allianceID] = tile->Look();
+    }
+    EXPECT_EQ(looks[joined], MARK_TILE_TYPE::Union_Building_Same);
+    EXPECT_EQ(looks[before], MARK_TILE_TYPE::Union_Building_Dif);
+    Map().SetEditMode(false, "");
+    player->SetAllianceId(before);
+}
+
 TEST_F(WorldMarks, OnlyAnotherAlliancesRangeTurnsTheCursorRed) {
     const auto cursor = Marks()->Child(0)->GetComponent<MarkTile>();
     Run("LuaHelper.SetOuterCityEditMode(true, '1;2;1;2|5;0;6;2')"

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -231,6 +232,37 @@ TEST_F(WorldUnits, AMarchSentOnAsItsFirstSoldierArrivesEndsWhenItsSoldiersArrive
     EXPECT_EQ(onward, 0) << "none has arrived back yet";
     Seconds(1.2f);
     EXPECT_EQ(onward, 11) << "once for each soldier";
+}
+
+// A script that lines a march up, or takes its soldiers away, as its first soldier arrives hears no more of that
+// march's ends: the soldiers that arrived with the first, whose ends are still to be told in that frame, have stopped
+// marching as those still on their way have.
+TEST_F(WorldUnits, AMarchLinedUpOrEmptiedAsItsFirstSoldierArrivesIsHeardToEndOnce) {
+    const Vector3 centre = m_home + Vector3(3, 0, 0);
+    March(m_home, 9, 1)->StartLineup(centre + Vector3(0, 0, 3), {}, 60000, 9);
+    const std::pair<const char*, std::function<void(MarchControl&)>> cases[] = {
+        {"a fight of its own",
+         [&](MarchControl& march) {
+             march.StartLineup(centre, {{1, 0}}, 60000, 1);
+         }},
+        {"a fight that it joins",
+         [&](MarchControl& march) { march.StartLineup(centre + Vector3(0, 0, 3), {}, 60000, 1); }},
+        {"no soldiers", [](MarchControl& march) { march.PreChangeMarch(); }},
+    };
+    for (const auto& [what, handOver] : cases) {
+        const auto march = March(m_home, 1);
+        int ended = 0;
+        march->StartMarch(
+            m_home + Vector3(0, 0, 3), 1, 0,
+            [&, handOver = handOver] {
+                if (++ended == 1) handOver(*march);
+            },
+            nullptr);
+        Seconds(1.5f);
+        EXPECT_EQ(ended, 1) << what;
+        march->Owner().Destroy();
+        MarchFightControl::Instance()->DelMarchFight(centre);
+    }
 }
 
 TEST_F(WorldUnits, AMarchsSoldiersGoWithItsObjectUnlessAFightHasThem) {
@@ -754,6 +786,29 @@ TEST_F(WorldUnits, ARebelOfEndlessSpeedGoesOnWanderingAndResting) {
     EXPECT_NE(rebel->Position(), rested) << "and set out again";
     EXPECT_EQ(camp->state, RebelsBehaviorState::Patroling);
     camp->ClearSoliders();
+}
+
+// A step of no time to speak of, as one of an endless or a negative speed is, ends within its frame: the crowd carries
+// a move on to that frame's end, which would leave the soldier three times as far off as the step went, out of its
+// reach.
+TEST_F(WorldUnits, ARebelsStepsShorterThanAFrameEndWhereTheyWereBound) {
+    for (const float speed : {std::numeric_limits<float>::infinity(), -1.0f}) {
+        RebelAnimData soldier;
+        soldier.patrolSpeed = speed;
+        soldier.patrolIdleTimeRange = {0.2f, 0.3f};
+        const auto camp = Camp(soldier);
+        const auto& rebel = camp->animDatas[0].soldierAnim;
+        camp->ChangeState(RebelsBehaviorState::Patroling, -1);
+        float farthest = 0;
+        for (int frame = 0; frame < 6 * kFps; ++frame) {
+            Run("Driver.Frames(1)");
+            if (rebel->Action() == SPRITE_ACTION_ENUM::IDLE) {
+                farthest = std::max(farthest, glm::distance(rebel->Position(), m_home));
+            }
+        }
+        EXPECT_LE(farthest, 0.25f * std::sqrt(2.0f) + 0.01f) << "at a speed of " << speed;
+        camp->Owner().Destroy();
+    }
 }
 
 // A rebel within twice its reach of its marker walks on from where it stands.

@@ -8,6 +8,7 @@
 #include "client/framework/events/EventDispatch.h"
 #include "client/render/posteffects/CameraFilterBase.h"
 #include "client/render/posteffects/RenderScale.h"
+#include "client/render/posteffects/SceneCameraRTMode.h"
 #include "client/resources/manager/ShaderMgr.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
@@ -16,6 +17,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 
 namespace GameFramework {
@@ -34,6 +36,30 @@ constexpr int kOpenIterations = 4;
 Handle<RapidBlurEffect>& Current() {
     static Handle<RapidBlurEffect> instance;
     return instance;
+}
+
+/// Whether the camera draws the scene on the screen: more than the interface's layers (the GUI's own, its 3D objects
+/// and videos), which the GUI's camera draws.
+bool DrawsTheSceneOnTheScreen(const Camera& camera) {
+    const uint32_t interface = Layers::Mask({"UI", "VUI", "Video"});
+    return camera.IsActiveAndEnabled() && !camera.TargetTexture() && (camera.CullingMask() & ~interface) != 0;
+}
+
+/// The camera whose picture a dialog freezes. The main camera's, where it draws the scene, as in the city and on the
+/// world map. Where it is closed, or painted over by a camera that a show, a display or a battle brings, its picture
+/// would be black: then the last camera that draws the scene on the screen, which is the scene as the player sees it.
+/// A dialog opened over another keeps the camera of the one below, which that one's capture has stopped.
+Handle<Camera> PictureCamera(const CameraController& controller) {
+    const SceneCameraRTMode* mode = controller.sceneCameraRTMode.get();
+    if (mode && mode->renderTexture() && mode->renderCamera() && mode->renderCamera()->Owner().ActiveInHierarchy())
+        return mode->renderCamera();
+    const Handle<Camera> main = controller.mainCamera();
+    if (main && main->IsActiveAndEnabled() && !main->IsPaintedOver()) return main;
+    Handle<Camera> last;
+    for (const Handle<Camera>& camera : Camera::All()) {
+        if (DrawsTheSceneOnTheScreen(*camera)) last = camera;
+    }
+    return last ? last : main;
 }
 
 }  // namespace
@@ -103,8 +129,23 @@ void RapidBlurEffect::OpenBlur() {
     BlurSpreadSize = kOpenSpread;
     BlurIterations = kOpenIterations;
     CameraController& controller = CameraController::Instance();
-    controller.SetRenderCamera(controller.mainCamera());
+    const Handle<Camera> camera = PictureCamera(controller);
+    LendTo(camera);
+    controller.SetRenderCamera(camera);
     controller.SwitchToBGMode();
+}
+
+void RapidBlurEffect::LendTo(const Handle<Camera>& camera) {
+    const bool own = !camera || &camera->Owner() == &Owner();
+    if (m_lent && (own || &m_lent->Owner() != &camera->Owner() || m_lent->IsDestroyDue())) TakeBack();
+    if (own) return;
+    if (!m_lent) m_lent = camera->Owner().AddComponent<RapidBlurEffect>();
+    m_lent->ShaderName = ShaderName;
+    m_lent->CurShader = CurShader;
+    m_lent->DownSampleNum = DownSampleNum;
+    m_lent->BlurSpreadSize = BlurSpreadSize;
+    m_lent->BlurIterations = BlurIterations;
+    m_lent->SetEnabled(true);
 }
 
 void RapidBlurEffect::CloseBlur() {
@@ -112,6 +153,14 @@ void RapidBlurEffect::CloseBlur() {
     BlurSpreadSize = 0;
     BlurIterations = 0;
     CameraController::Instance().SwitchToNormalMode();
+    TakeBack();
+}
+
+void RapidBlurEffect::TakeBack() {
+    if (!m_lent) return;
+    // Gone only at the frame's end: the camera, live again, would draw this frame through it.
+    m_lent->SetEnabled(false);
+    std::exchange(m_lent, nullptr)->Destroy();
 }
 
 void RapidBlurEffect::OnRenderImage(const std::shared_ptr<RenderTexture>& source,

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "engine/graphics/RenderHooks.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/ScriptComponent.h"
 
 namespace Engine {
+class Camera;
 class Material;
 class Shader;
 }  // namespace Engine
@@ -15,7 +17,9 @@ namespace GameFramework {
 
 /// The blur behind dialogs: a down-sampled, iterated blur of the main camera's picture. Opening a dialog blurs one
 /// frame into the UI's scene background and freezes it there (SceneCameraRTMode); closing brings the live camera back.
-/// The first one made is the instance that the scripts reach.
+/// Where a scene draws through a camera of its own (a show, a display, a battle), that camera's picture is the one
+/// frozen, through a blur lent to it while the dialog stands. The first one made is the instance that the scripts
+/// reach.
 class RapidBlurEffect : public Engine::ScriptComponent, public Engine::ImageEffect {
 public:
     static Engine::Handle<RapidBlurEffect> Instance();
@@ -30,7 +34,8 @@ public:
     /// Settings that hold until the next call that sets them; the main camera becomes the render-texture camera. A
     /// spread that is no number, or infinite, is refused with a warning, and the settings stay as they were.
     bool SetBlur(int samNum, float spreadSize, int iterations);
-    /// Blurs once into the UI's background and stops the camera.
+    /// Blurs once into the UI's background and stops the camera: the main camera, unless it is closed or painted over,
+    /// and then the last camera that draws the scene to the screen.
     void OpenBlur();
     void CloseBlur();
     /// The game has ended: a dialog that it left open is closed, as its scripts no longer can. Only the instance.
@@ -45,8 +50,13 @@ public:
 private:
     Engine::Material& CurMaterial();
     void FindShader();
+    /// Puts a blur with this one's settings on `camera`, unless it is this one's own; takes back one lent before.
+    void LendTo(const Engine::Handle<Engine::Camera>& camera);
+    void TakeBack();
 
     std::shared_ptr<Engine::Material> m_material;
+    /// The blur lent to the camera of a scene's own while its picture stands behind a dialog; it goes with that camera.
+    Engine::Handle<RapidBlurEffect> m_lent;
 };
 
 }  // namespace GameFramework

@@ -68,6 +68,8 @@ void SceneCameraRTMode::SwitchToBGMode() {
 }
 
 void SceneCameraRTMode::SwitchToNormalMode() {
+    // A scene's own camera goes with the scene, which may be left behind the dialog: its picture goes all the same.
+    if (!m_renderCamera && m_renderTexture) return DisableRTMode();
     if (!m_renderCamera) return;
     m_renderCamera->SetEnabled(true);
     RecoverScale();

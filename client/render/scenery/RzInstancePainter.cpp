@@ -13,6 +13,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -36,6 +37,25 @@ constexpr std::array<std::string_view, 3> kLevelMarks{"_lod0", "_lod1", "_lod2"}
 Handle<MeshRenderer> RendererOf(const Transform* node) {
     return node ? node->Owner().GetComponent<MeshRenderer>() : Handle<MeshRenderer>();
 }
+
+// Those that drew in this frame's per-frame call, whose planes are still to go out.
+std::vector<Handle<RzInstancePainter>>& Drawn() {
+    static auto& drawn = *new std::vector<Handle<RzInstancePainter>>;
+    return drawn;
+}
+
+// The planes go out after the late calls, just before the frame is drawn: the touch camera moves after every
+// per-frame call, and the planes of where it stood then would cull, for a frame, the copies that it pans to.
+constexpr int kPlanesOrder = 1000;
+const FrameHook kPublishPlanes(
+    FramePhase::Prepare,
+    [] {
+        for (const Handle<RzInstancePainter>& painter : Drawn()) {
+            if (painter) painter->PublishPlanes();
+        }
+        Drawn().clear();
+    },
+    kPlanesOrder);
 
 }  // namespace
 
@@ -141,8 +161,10 @@ void RzInstancePainter::ChooseLevels(const Vector3& eye) {
     }
 }
 
-void RzInstancePainter::PublishPlanes(const Matrix4& viewProjection) {
-    m_CameraPlanes = Frustum::FromMatrix(viewProjection).planes;
+void RzInstancePainter::PublishPlanes() {
+    const Handle<Camera> camera = Camera::Main();
+    if (!camera) return;
+    m_CameraPlanes = Frustum::FromMatrix(camera->ProjectionMatrix() * camera->ViewMatrix()).planes;
     PropertyBlock& globals = Shader::Globals();
     for (size_t side = 0; side < m_CameraPlanes.size(); ++side) {
         globals.SetVector(kPlaneNormals[side], Vector4(m_CameraPlanes[side].normal, m_CameraPlanes[side].distance));
@@ -161,7 +183,7 @@ void RzInstancePainter::Draw(const Painted& painted, Level level, const Instance
 void RzInstancePainter::OnUpdate() {
     const Handle<Camera> camera = Camera::Main();
     if (!m_prepared || !camera) return;
-    PublishPlanes(camera->ProjectionMatrix() * camera->ViewMatrix());
+    Drawn().emplace_back(this);
     if (!lodEnabled) {
         for (const Painted& painted : m_painted) Draw(painted, Full, painted.all);
         return;

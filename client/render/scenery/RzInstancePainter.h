@@ -21,7 +21,8 @@ class RzInstancePrefabs;
 /// Draws the copies placed under `rootNode` as one instanced draw per template, or one per detail level of a "_lod"
 /// template, and hides the copies themselves. The copies are read once, when the component starts; culling is left
 /// to the scenery shader, which gets the main camera's frustum planes as "_PlaneNormal0".."_PlaneNormal5" and each
-/// instance's sphere as "_PositionArray" and "_Radius".
+/// instance's sphere as "_PositionArray" and "_Radius". The draws go out in the per-frame call, the planes once the
+/// camera has moved for the frame, just before it is drawn.
 class RzInstancePainter : public Engine::ScriptComponent {
 public:
     enum Level { Full, Middle, Low, LevelCount };
@@ -61,6 +62,9 @@ public:
     void Prepare();
     /// Sorts every instance into its level by its distance from `eye`.
     void ChooseLevels(const Engine::Vector3& eye);
+    /// Publishes the frustum planes of the main camera as it stands now. Run for each painter that drew, once the
+    /// frame's camera work is done.
+    void PublishPlanes();
 
     const std::vector<Painted>& Templates() const { return m_painted; }
     bool LodEnabled() const { return lodEnabled; }
@@ -72,7 +76,6 @@ public:
 private:
     Painted* Match(const Engine::SceneObject& copy);
     bool Record(Painted& painted);
-    void PublishPlanes(const Engine::Matrix4& viewProjection);
     void Draw(const Painted& painted, Level level, const Instances& instances) const;
 
     std::vector<Painted> m_painted;

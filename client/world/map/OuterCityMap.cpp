@@ -20,25 +20,25 @@ using WorldContent::Settings;
 
 namespace {
 
-/// Half a side of the streamed window, in cells. The table is downloaded: a reach of nothing, or beyond the map's own
-/// side, would stream no window or one far larger than the map.
-int WindowReach(std::string_view key, int defaultReach, int mapSide) {
+/// Each refresh visits every cell of the window, so even two reaches that each look sound must not make one of millions
+/// of cells.
+constexpr int64_t kMostWindowCells = 128 * 128;
+
+/// Half a side of the streamed window, in cells. The table is downloaded: a reach of nothing would stream no window,
+/// and one past the most cells could never make a window that a refresh walks. A reach beyond the map's own side is
+/// sound: the window is not clamped to the map, so a small map streams the usual window with the defaults.
+int WindowReach(std::string_view key, int defaultReach) {
     const int reach = Settings().GetIntValue(MapKey(key), defaultReach);
-    if (reach > 0 && reach <= mapSide) return reach;
+    if (reach > 0 && reach <= kMostWindowCells) return reach;
     Log::Error("\"{}\" cannot be {}", key, reach);
     return defaultReach;
 }
-
-/// Each refresh visits every cell of the window, so even two reaches within the map's sides must not make one of
-/// millions of cells.
-constexpr int64_t kMostWindowCells = 128 * 128;
 
 /// Half the window's width in columns and half its height in rows.
 Vector2Int WindowReaches() {
     const Vector2Int defaults(18, 6);
     // The table's two keys are named the other way round.
-    const Vector2Int reach(WindowReach("CHUNK_HEIGHT", defaults.x, WorldTool::numberTilesX),
-                           WindowReach("CHUNK_WIDTH", defaults.y, WorldTool::numberTilesY));
+    const Vector2Int reach(WindowReach("CHUNK_HEIGHT", defaults.x), WindowReach("CHUNK_WIDTH", defaults.y));
     const int64_t columns = 2 * int64_t{reach.x} + 1, rows = 2 * int64_t{reach.y};
     if (columns * rows <= kMostWindowCells) return reach;
     Log::Error("A window of {} by {} cells is more than the {} that the map streams", columns, rows, kMostWindowCells);

@@ -232,7 +232,9 @@ int EditMap::GetCurIdx() const {
 void EditMap::AddAllianceCastle(int idx, int length, int64_t allianceID) {
     using enum MARK_TILE_TYPE;
     if (HTileCaches.contains(idx) || !m_myMark) return;
-    const bool isOwn = allianceID == m_myMark->GetGridData().allianceID;
+    // The player's alliance now, as the cursor's colour takes it: the cursor's own is the one that the player had when
+    // the map opened, or last gave it a size, and a player may join or leave an alliance on the map.
+    const bool isOwn = allianceID == PlayerAlliance();
     CreatBigTile(idx, {length, EDIT_TYPE::None, isOwn ? Union_Building_Same : Union_Building_Dif, None, allianceID});
 }
 

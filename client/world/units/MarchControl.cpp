@@ -229,6 +229,7 @@ void MarchControl::OnMoveComplete(const Action& ends) {
 }
 
 void MarchControl::ClearSolider() {
+    StopTellingEnds();
     FetchSystemManager();
     if (systemManager && !smallSoliders.empty()) {
         // In one call, which closes the gaps in each crowd once for the march, not once for each soldier.
@@ -242,9 +243,12 @@ void MarchControl::ClearSolider() {
     smallSolidersSpeed.clear();
 }
 
+void MarchControl::StopTellingEnds() {
+    if (_moveEndAction) *_moveEndAction = nullptr;
+}
+
 void MarchControl::Recover() {
     ClearSolider();
-    if (_moveEndAction) *_moveEndAction = nullptr;
     _moveEndAction = nullptr;
     _moveAction = nullptr;
 }
@@ -255,6 +259,8 @@ void MarchControl::StartLineup(const Vector3& centerPos, const std::vector<Vecto
     const bool wasFighting = fights.IsFighting(centerPos);
     // Refused, the march keeps its soldiers.
     if (!fights.StartLineup(centerPos, attackPosition, smallSoliders, atkTime, marchID)) return;
+    // Its soldiers march no more, also those that arrived in this frame with the one whose end may have led here.
+    StopTellingEnds();
     if (wasFighting) {
         ClearSolider();
         return;

@@ -78,6 +78,8 @@ private:
     const Engine::PropertyBlock& BlockOf(const Engine::Color& color);
     Engine::Vector3 SlotPosition(int slot);
     static void OnMoveComplete(const Action& ends);
+    /// The ends of the march under way are told no more, also those of soldiers that arrived in this frame.
+    void StopTellingEnds();
     void ClearSolider();
 
     Engine::Vector3 offSet{};
@@ -96,8 +98,9 @@ private:
     float marchWidth = 0;
     float marchDragonWidth = 0;
     int resourcePosition = 0;
-    /// The end of the march under way, shared with its soldiers' moves. A march sent on again, or recovered, tells no
-    /// more of the last one's ends, also of soldiers that arrived in the frame in which the scripts sent it on.
+    /// The end of the march under way, shared with its soldiers' moves. A march sent on again, lined up, emptied or
+    /// recovered tells no more of the last one's ends, also of soldiers that arrived in the frame in which the scripts
+    /// did so.
     std::shared_ptr<Action> _moveEndAction;
     MoveAction _moveAction;
     bool needMoveUpdate = true;

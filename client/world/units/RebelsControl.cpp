@@ -140,12 +140,16 @@ void RebelsControl::StartPatrol(size_t record) {
     if (step.distance > 0) manager->SetSpriteRotation(data.soldierAnim, step.way / step.distance);
     manager->PlayPositionAnimation(
         data.soldierAnim,
-        SpriteMoveAction(start, step.target, step.duration, Action(this, [this, record] { OnStepDone(record); }), 1));
+        SpriteMoveAction(start, step.target, step.duration,
+                         Action(this, [this, record, target = step.target] { OnStepDone(record, target); }), 1));
 }
 
-void RebelsControl::OnStepDone(size_t record) {
+void RebelsControl::OnStepDone(size_t record, const Vector3& target) {
     if (record >= animDatas.size() || !Wanders(animDatas[record])) return;
     const RebelAnimData& data = animDatas[record];
+    // The crowd carries a move on to the end of the frame in which it ends: a step shorter than a frame, as one of an
+    // endless or a negative speed is, would leave the soldier several times as far off as it was sent.
+    data.soldierAnim->SetPosition(target);
     if (data.patrolIdleTimeRange == Vector2(0, 0)) {
         StartPatrol(record);
         return;

@@ -65,7 +65,8 @@ public:
 private:
     Engine::Handle<SpriteParticleSystemManager> SystemManager();
     void StartPatrol(size_t record);
-    void OnStepDone(size_t record);
+    /// A step has ended; the soldier stands where it was sent.
+    void OnStepDone(size_t record, const Engine::Vector3& target);
     bool Wanders(const RebelAnimData& data) const;
 
     Engine::Handle<SpriteParticleSystemManager> systemManager;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <fmt/format.h>
@@ -35,12 +36,14 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/gui/widgets/Root.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/system/Image.h"
 #include "engine/system/Screen.h"
 #include "tests/support/client/TestClient.h"
 #include "tests/support/common/LogCapture.h"
+#include "tests/support/graphics/DrawingTest.h"
 #include "tests/support/resources/ServedResources.h"
 #include "tests/support/resources/TestContent.h"
 
@@ -49,6 +52,7 @@ namespace {
 
 using namespace Engine;
 using ImageEffects::RzPostEffects;
+using Testing::Looks;
 
 class EffectSwitchTest : public testing::Test {
 protected:
@@ -329,7 +333,54 @@ protected:
         client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
     }
 
+    /// Whether the UI shows a dialog's picture of the scene.
+    static bool Frozen() {
+        return Gui::Root::Instance().GetChild<Gui::Component>("UI_LAYER_RT")->GetChildAt(0)->Visible();
+    }
+    static const SceneCameraRTMode& Mode() { return *CameraController::Instance().sceneCameraRTMode; }
+    /// The colour in the middle of a dialog's picture, and how many pixels across its middle row are neither the
+    /// background nor the square's white: the square's blurred edges.
+    static std::pair<Color, int> MiddleOfThePicture() {
+        const Image picture = Mode().renderTexture()->ReadPixels();
+        const auto middle = picture.At(picture.width / 2, picture.height / 2);
+        int softened = 0;
+        for (int x = 0; x < picture.width; ++x) {
+            const int blue = picture.At(x, picture.height / 2)[2];
+            softened += blue > 25 && blue < 230;
+        }
+        return {Color(middle[0] / 255.0f, middle[1] / 255.0f, middle[2] / 255.0f), softened};
+    }
+    /// The colour near the bottom left corner of a dialog's picture.
+    static Color Corner() {
+        const auto pixel = Mode().renderTexture()->ReadPixels().At(4, 4);
+        return {pixel[0] / 255.0f, pixel[1] / 255.0f, pixel[2] / 255.0f};
+    }
+
     const Handle<SceneManager> scenes = SceneManager::Instance();
+};
+
+/// What a show, a display or a battle brings: a camera of its own over the main one, which clears to green and sees a
+/// white square ahead of it, far below anything that the main camera sees.
+class OwnCameraBlurTest : public DialogBlurTest {
+protected:
+    OwnCameraBlurTest() {
+        const Handle<SceneObject> object = SceneObject::Create("ShowCamera");
+        object->GetTransform().SetPosition({0, -200, 0});
+        own = object->AddComponent<Camera>();
+        own->SetDepth(5);
+        own->SetClearMode(ClearMode::Color);
+        own->SetBackgroundColor(kGreen);
+        own->SetCullingMask(~Layers::Bit(Layers::kUi));
+        const auto square = SceneObject::Create("square")->AddComponent<MeshRenderer>();
+        square->GetTransform().SetPosition({0, -200, 5});
+        square->GetTransform().SetLocalScale(Vector3(2));
+        square->SetSharedMesh(Mesh::Quad());
+        square->SetSharedMaterial(Material::Create("Engine/Unlit"));
+        client.Frames(2);
+    }
+
+    static constexpr Color kGreen{0, 0.6f, 0};
+    Handle<Camera> own;
 };
 
 TEST_F(DialogBlurTest, TheFirstCaptureIsAlreadyBlurred) {
@@ -353,9 +404,7 @@ TEST_F(DialogBlurTest, TheFirstCaptureIsAlreadyBlurred) {
 }
 
 TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
-    const auto background = [] {
-        return Gui::Root::Instance().GetChild<Gui::Component>("UI_LAYER_RT")->GetChildAt(0)->Visible();
-    };
+    const auto background = &Frozen;
     client.Frames(2);
     const int live = Graphics::LastFrame().cameras;
     client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
@@ -376,6 +425,73 @@ TEST_F(DialogBlurTest, ADialogFreezesTheSceneUntilItCloses) {
     EXPECT_FALSE(blur->Enabled());
     EXPECT_FALSE(Main().TargetTexture());
     EXPECT_EQ(blur->BlurIterations, 0);
+}
+
+// A scene that draws through a camera of its own has that camera's picture behind a dialog, blurred, whether the main
+// camera is painted over (the hero), taken away (the unlock) or closed by the scripts (a display): the main camera's
+// own would be black. A dialog over it keeps that picture, and closing gives the scene's camera back as it was.
+TEST_F(OwnCameraBlurTest, ADialogOverASceneWithACameraOfItsOwnFreezesThatCamerasPicture) {
+    CameraController& cameras = CameraController::Instance();
+    const struct {
+        const char* name;
+        std::function<void()> take, giveBack;
+    } cases[] = {
+        {"painted over", [] {}, [] {}},
+        {"taken away", [&] { cameras.SetMainCamera(false); }, [&] { cameras.SetMainCamera(true); }},
+        {"closed", [&] { client.Lua().DoString("Helper.CloseMainCamera()"); },
+         [&] { client.Lua().DoString("Helper.OpenMainCamera()"); }},
+    };
+    for (const auto& c : cases) {
+        c.take();
+        client.Frames(2);
+        for (const int dialog : {1, 2}) {
+            client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+            client.Frames(3);
+            ASSERT_TRUE(Mode().renderTexture()) << c.name;
+            const auto [middle, softened] = MiddleOfThePicture();
+            EXPECT_TRUE(Looks(middle, Color(1, 1, 1), 0.1f)) << c.name << " " << dialog << ": the square";
+            EXPECT_GT(softened, 10) << c.name << " " << dialog << ": its edges blurred";
+            EXPECT_TRUE(Looks(Corner(), kGreen, 0.05f)) << c.name << " " << dialog << ": the scene's background";
+            EXPECT_FALSE(own->Enabled()) << c.name << ": stopped after the capture";
+        }
+        client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+        client.Frames(1);
+        EXPECT_FALSE(Frozen()) << c.name;
+        EXPECT_TRUE(own->Enabled()) << c.name;
+        EXPECT_FALSE(own->TargetTexture()) << c.name << ": it draws to the screen again";
+        EXPECT_FALSE(own->Owner().GetComponent<RapidBlurEffect>()) << c.name << ": and without the blur";
+        c.giveBack();
+    }
+}
+
+// A scene left behind a dialog takes its camera along; the dialog's picture still goes when the dialog closes.
+TEST_F(OwnCameraBlurTest, ADialogsPictureGoesWhenItClosesThoughItsCameraWentBefore) {
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    client.Frames(3);
+    ASSERT_EQ(Mode().renderCamera(), own);
+    own->Owner().Destroy();
+    client.Frames(2);
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+    EXPECT_FALSE(Mode().renderTexture());
+    EXPECT_FALSE(Frozen());
+    EXPECT_TRUE(Main().Enabled());
+    EXPECT_FALSE(Main().TargetTexture());
+}
+
+// In the city and on the world map the main camera draws the scene itself, and a dialog's picture is its own.
+TEST_F(DialogBlurTest, InTheCityAndOnTheMapTheDialogsPictureIsTheMainCameras) {
+    for (const SceneType type : {SceneType::MainCity, SceneType::OuterCity}) {
+        scenes->SwitchScene(type);
+        ASSERT_TRUE(
+            client.RunUntil([&] { return scenes->curScene->sceneType == type && !scenes->curScene->isLoading; }));
+        client.Frames(2);
+        client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+        EXPECT_EQ(Mode().renderCamera(), CameraController::Instance().mainCamera());
+        EXPECT_EQ(Main().TargetTexture(), Mode().renderTexture());
+        EXPECT_EQ(Main().GetComponents<RapidBlurEffect>().size(), 1u);
+        client.Frames(3);
+        client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+    }
 }
 
 // A dialog's picture is of the screen it was taken on: on a screen turned or resized behind the dialog, the old one

@@ -140,6 +140,30 @@ TEST_F(Scenery, DrawsEachLevelOnceAndPublishesTheFrustum) {
     EXPECT_GT(left.x, 0.9f) << "the left plane faces inwards";
 }
 
+/// Moves the main camera in the late call, after every per-frame call, as the touch camera does.
+class LateMover : public ScriptComponent {
+public:
+    void OnLateUpdate() override { Camera::Main()->GetTransform().SetPosition(to); }
+    Vector3 to;
+};
+
+// A copy that the camera pans to in this frame is drawn in this frame, though it lay far outside the view that the
+// camera had when the per-frame calls ran.
+TEST_F(Scenery, CullsWithTheViewThatTheFrameIsDrawnFrom) {
+    Template("rock");
+    Place("rock (1)", {3, 0, 0}, Vector3(0.4f));
+    const auto mover = SceneObject::Create("mover")->AddComponent<LateMover>();
+    mover->to = camera->GetTransform().Position();
+    Start();
+    Frame();
+    EXPECT_TRUE(Looks(At(0, 0), kBlack));
+    mover->to += Vector3(3, 0, 0);
+    Frame();
+    EXPECT_FALSE(Looks(At(0, 0), kBlack)) << "the copy now in the middle of the view is culled";
+    const Vector4 left = Shader::Globals().GetVector("_PlaneNormal0");
+    EXPECT_NEAR(-left.w / left.x, 2, 1e-4f) << "the left plane stands where the camera looks from";
+}
+
 TEST_F(Scenery, PointsOnTheFrustumEdgeAreInViewAndBehindTheCameraAreNot) {
     camera->SetOrthographic(false);
     camera->SetFieldOfView(90);

@@ -29,10 +29,8 @@ local function ShowPlaces()
         button.title = L(scene.title)
         button.onClick:Set(function()
             Displays.CloseAll()
-            Displays.from = nil
             -- The hero's own button, under a display that lay over the stage, brings the hero back.
             if scene == Scenes.current and scene.name == "hero" then
-                MarkPlace()
                 return Hero.Stand()
             end
             Scenes.Go(scene.name)
@@ -89,6 +87,12 @@ local function Open()
     view.onSizeChanged:Add(Lay)
 end
 
+GameEvent.On("displays", function()
+    if view then
+        MarkPlace()
+    end
+end)
+
 for _, id in ipairs { Event.SCENE_ENTER, Event.SCENE_SHOW } do
     GameEvent.On(id, function()
         if not view then
@@ -117,15 +121,23 @@ function Hud.Covers(point, radius)
     return false
 end
 
+-- The top and the bottom of what the scene's camera draws, in the stage's units: on a screen taller than the design
+-- the scene is a band across its middle, and a word about it stands on that band, not on the black above or below.
+local function Picture()
+    local at, size = Scenes.Picture(Gui.Stage.Instance.size)
+    return at.y, at.y + size.y
+end
+
 --- The top of the HUD and the top of its bottom row of buttons, in the stage's units, or nil before it opens: what a
---- word about the scene stands between. On a screen taller than the interface the HUD is a band across its middle,
---- with bars above and below it. Given the span of the screen's width that the word takes, from `left` to `right`,
---- the top is below the player's card or the gear where either stands over that span.
+--- word about the scene stands between, and within the scene's band. On a screen taller than the interface the HUD is
+--- a band across its middle, with bars above and below it. Given the span of the screen's width that the word takes,
+--- from `left` to `right`, the top is below the player's card or the gear where either stands over that span.
 function Hud.Between(left, right)
     if not view then
         return nil
     end
-    local top = view:LocalToGlobal(Vector2.New(0, 0)).y
+    local pictureTop, pictureBottom = Picture()
+    local top = math.max(view:LocalToGlobal(Vector2.New(0, 0)).y, pictureTop)
     if left and right then
         for _, name in ipairs { "card", "settings" } do
             local piece = view:GetChild(name)
@@ -137,7 +149,7 @@ function Hud.Between(left, right)
         end
     end
     local places = view:GetChild("places")
-    return top, places:LocalToGlobal(Vector2.New(0, 0)).y
+    return top, math.min(places:LocalToGlobal(Vector2.New(0, 0)).y, pictureBottom)
 end
 
 -- A scene that plays on a tap anywhere but the HUD hands its function; nil takes the stage away again.
@@ -150,9 +162,10 @@ GameEvent.On("stage", function(onTap)
 end)
 
 -- A word about a place on the screen, standing just above a point of the stage, or just below it where the top bar
--- would cover it, and a little inside the screen's sides, so that its outline reads whole too; empty text takes it away.
--- The top bar is the notice's band, and the player's card or the gear where the word's span reaches under them: below
--- the point, the word still stands clear of them, as the band covers it and it would cover the card.
+-- or the top of the scene's band would cut it off, and a little inside the screen's sides, so that its outline reads
+-- whole too; empty text takes it away. The top bar is the notice's band, and the player's card or the gear where the
+-- word's span reaches under them: below the point, the word still stands clear of them, as the band covers it and it
+-- would cover the card.
 local LABEL_RISE, LABEL_DROP, LABEL_EDGE = 56, 24, 8
 GameEvent.On("label", function(text, point)
     if not view then
@@ -167,7 +180,7 @@ GameEvent.On("label", function(text, point)
         local band = view:GetChild("noticeBand")
         local width = math.min(label.textSize.x, label.width)
         local left = math.max(LABEL_EDGE, math.min(x - width / 2, view.width - LABEL_EDGE - width))
-        local top = band.y + band.height
+        local top = math.max(band.y + band.height, Picture() / stage.y * view.height)
         for _, name in ipairs { "card", "settings" } do
             local piece = view:GetChild(name)
             if piece.x < left + width and piece.x + piece.width > left then

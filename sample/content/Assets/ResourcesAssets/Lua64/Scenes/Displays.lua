@@ -63,12 +63,15 @@ function Displays.OpenCamp(stop)
     end
 end
 
+-- A camp taken down while its soldier was on its way still says so when he comes; no camp stands then.
 GameEvent.On(MODEL_LOADED_FINISHED, function()
-    Displays.campReady = true
+    Displays.campReady = Displays.open == "camp"
 end)
 
 --- The camp belongs to the window that showed it; closing that takes the display down, and the next opens afresh.
+--- What of it is still on its way, its root too, goes as it comes, or it would stand over the place the player went to.
 function Displays.CloseCamp()
+    LuaHelper.SetCampShowLoadStop(true)
     local camp = Engine.SceneObject.Find("CampShow")
     if camp then
         Engine.SceneObject.Destroy(camp)
@@ -76,11 +79,25 @@ function Displays.CloseCamp()
     Displays.campReady = false
 end
 
---- Whatever display is up, as when the player goes elsewhere.
-function Displays.CloseAll()
+-- The HUD's bar lights the place that the display up belongs to, and hears of each change here, which no scene switch
+-- need follow.
+local function Changed()
+    GameEvent.OnEvent("displays")
+end
+
+-- Takes whatever display is up down, but keeps the place that it belongs to, for the one that follows it there.
+local function TakeDown()
     Displays.open, Displays.under = nil, nil
     Displays.CloseLord()
     Displays.CloseCamp()
+end
+
+--- Whatever display is up or on its way, as when the player goes elsewhere: nothing of it follows them there, and the
+--- next belongs to wherever it is opened.
+function Displays.CloseAll()
+    Displays.wanted, Displays.from = nil, nil
+    TakeDown()
+    Changed()
 end
 
 --- The place that a player is in: the one that opened the display that is up, though it plays on the hero's stage.
@@ -96,10 +113,7 @@ end
 
 -- The displays are the game's: at the return to login they go with it, or they would stand over the login screen and
 -- over the next game's city, which knows nothing of them.
-GameEvent.On(Event.ON_GAME_RETURN_LOGIN, function()
-    Displays.wanted, Displays.from = nil, nil
-    Displays.CloseAll()
-end)
+GameEvent.On(Event.ON_GAME_RETURN_LOGIN, Displays.CloseAll)
 
 local OPENERS = { lord = Displays.OpenLord, camp = function() Displays.OpenCamp(false) end }
 
@@ -110,12 +124,17 @@ function Displays.Show(which)
     -- Asked for again while it loads, the lord still lies over what it was shown over.
     local under = Displays.open ~= which and Displays.open or Displays.under
     under = which == "lord" and onStage and under or nil
-    Displays.CloseAll()
+    -- On the stage, a display in the place of another belongs where that did, and one over nothing to the stage.
+    local from = Displays.open and Displays.from
+    TakeDown()
     Displays.open, Displays.under = which, under
     if onStage then
+        Displays.from = from
+        Changed()
         return OPENERS[which]()
     end
     Displays.wanted, Displays.from = which, Scenes.current and Scenes.current.name
+    Changed()
     Scenes.Go("hero")
 end
 
@@ -123,12 +142,13 @@ end
 --- or to the place; on the hero's stage itself the hero stands there again, and is named again.
 function Displays.Back()
     local from, under = Displays.from, Displays.under
-    Displays.CloseAll()
     if under then
+        TakeDown()
         Displays.open = under
+        Changed()
         return OPENERS[under]()
     end
-    Displays.from = nil
+    Displays.CloseAll()
     if from and from ~= "hero" then
         Scenes.Go(from)
     elseif Scenes.current and Scenes.current.name == "hero" then
