@@ -811,6 +811,43 @@ TEST_F(WorldUnits, ARebelsStepsShorterThanAFrameEndWhereTheyWereBound) {
     }
 }
 
+// The scripts give a camp its records anew, as they may to add a soldier: a step or a rest under way goes on with the
+// soldier that took it, wherever its record now stands in the list.
+TEST_F(WorldUnits, ARebelsStepsAndRestsStayItsOwnWhenTheScriptsReorderItsCamp) {
+    RebelAnimData soldier;
+    soldier.patrolSpeed = 0.5f;
+    soldier.patrolIdleTimeRange = {0.3f, 0.4f};
+    const auto camp = Camp(soldier);
+    RebelAnimData other = soldier;
+    other.soldierTrans = SceneObject::Create("marker", camp->Owner().GetTransform())->GetTransform();
+    const Vector3 away = m_home + Vector3(5, 0, 0);
+    other.soldierTrans->SetPosition(away);
+    camp->animDatas.push_back(other);
+    camp->CreateSoliders();
+    ASSERT_TRUE(camp->animDatas[0].HasObj() && camp->animDatas[1].HasObj());
+    const std::shared_ptr<AnimSprite> first = camp->animDatas[0].soldierAnim, second = camp->animDatas[1].soldierAnim;
+    camp->ChangeState(RebelsBehaviorState::Patroling, -1);
+    constexpr float reach = 0.25f * 1.5f + 0.05f;
+    for (int swaps = 0; swaps < 8; ++swaps) {
+        Seconds(0.35f);
+        std::swap(camp->animDatas[0], camp->animDatas[1]);
+    }
+    float farthest = 0;
+    Vector3 firstAt = first->Position(), secondAt = second->Position();
+    int firstMoves = 0, secondMoves = 0;
+    for (int frame = 0; frame < 4 * kFps; ++frame) {
+        Run("Driver.Frames(1)");
+        farthest =
+            std::max({farthest, glm::distance(first->Position(), m_home), glm::distance(second->Position(), away)});
+        firstMoves += std::exchange(firstAt, first->Position()) != firstAt;
+        secondMoves += std::exchange(secondAt, second->Position()) != secondAt;
+    }
+    EXPECT_LE(farthest, reach) << "each soldier wanders round its own marker";
+    EXPECT_GT(firstMoves, 0) << "and goes on wandering";
+    EXPECT_GT(secondMoves, 0);
+    camp->ClearSoliders();
+}
+
 // A rebel within twice its reach of its marker walks on from where it stands.
 TEST_F(WorldUnits, ARebelWithinTwiceItsReachOfItsMarkerWalksOnFromWhereItStands) {
     RebelAnimData soldier;

@@ -1,5 +1,6 @@
 #include "client/world/units/RebelsControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "client/framework/tools/TimeTool.h"
@@ -138,26 +139,37 @@ void RebelsControl::StartPatrol(size_t record) {
     const PatrolStep step = PatrolStep::Pick(start, home, radius, data.patrolSpeed);
     manager->PlayActionAnimation(data.soldierAnim, SPRITE_ACTION_ENUM::WALK, -1);
     if (step.distance > 0) manager->SetSpriteRotation(data.soldierAnim, step.way / step.distance);
+    // The step is the soldier's, not the place's in the list: the scripts may give the camp its records anew meanwhile.
+    const std::weak_ptr<AnimSprite> rebel = data.soldierAnim;
     manager->PlayPositionAnimation(
         data.soldierAnim,
         SpriteMoveAction(start, step.target, step.duration,
-                         Action(this, [this, record, target = step.target] { OnStepDone(record, target); }), 1));
+                         Action(this, [this, rebel, target = step.target] { OnStepDone(rebel, target); }), 1));
 }
 
-void RebelsControl::OnStepDone(size_t record, const Vector3& target) {
-    if (record >= animDatas.size() || !Wanders(animDatas[record])) return;
-    const RebelAnimData& data = animDatas[record];
+std::optional<size_t> RebelsControl::RecordOf(const std::weak_ptr<AnimSprite>& rebel) const {
+    const std::shared_ptr<AnimSprite> sprite = rebel.lock();
+    if (!sprite) return std::nullopt;
+    const auto found = std::ranges::find(animDatas, sprite, &RebelAnimData::soldierAnim);
+    if (found == animDatas.end() || !Wanders(*found)) return std::nullopt;
+    return static_cast<size_t>(found - animDatas.begin());
+}
+
+void RebelsControl::OnStepDone(const std::weak_ptr<AnimSprite>& rebel, const Vector3& target) {
+    const std::optional<size_t> record = RecordOf(rebel);
+    if (!record) return;
+    const RebelAnimData& data = animDatas[*record];
     // The crowd carries a move on to the end of the frame in which it ends: a step shorter than a frame, as one of an
     // endless or a negative speed is, would leave the soldier several times as far off as it was sent.
     data.soldierAnim->SetPosition(target);
     if (data.patrolIdleTimeRange == Vector2(0, 0)) {
-        StartPatrol(record);
+        StartPatrol(*record);
         return;
     }
     if (systemManager) systemManager->PlayActionAnimation(data.soldierAnim, SPRITE_ACTION_ENUM::IDLE, -1);
     const Vector2 range = data.patrolIdleTimeRange;
-    TimeTool::Instance()->Delay(Util::Random(range.x, range.y), Action(this, [this, record] {
-                                    if (record < animDatas.size() && Wanders(animDatas[record])) StartPatrol(record);
+    TimeTool::Instance()->Delay(Util::Random(range.x, range.y), Action(this, [this, rebel] {
+                                    if (const std::optional<size_t> resting = RecordOf(rebel)) StartPatrol(*resting);
                                 }));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,9 @@ private:
     Engine::Handle<SpriteParticleSystemManager> SystemManager();
     void StartPatrol(size_t record);
     /// A step has ended; the soldier stands where it was sent.
-    void OnStepDone(size_t record, const Engine::Vector3& target);
+    void OnStepDone(const std::weak_ptr<AnimSprite>& rebel, const Engine::Vector3& target);
+    /// The place of the wandering soldier's record in the list as it is now; none once it is gone or wanders no more.
+    std::optional<size_t> RecordOf(const std::weak_ptr<AnimSprite>& rebel) const;
     bool Wanders(const RebelAnimData& data) const;
 
     Engine::Handle<SpriteParticleSystemManager> systemManager;
