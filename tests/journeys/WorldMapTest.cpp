@@ -857,6 +857,66 @@ TEST_F(WorldMap, TheWordOfATapByTheTopStandsClearOfTheNoticeTheCardAndTheGear) {
            assert(#covered == 0, table.concat(covered, "; ")))lua");
 }
 
+// A tap on the HUD, or on a window over the map, stays with them wherever it falls: between two of the bar's buttons,
+// on the notice, by the corners of the player's card and the gear, on the settings' panel beside its rows and on the
+// box of their question. None marks the cell under it, on a wide screen as on a tall one.
+TEST_F(WorldMap, ATapOnTheHudOrItsWindowsMarksNoCellUnderThem) {
+    m_game.Visit("world");
+    Run(R"lua(GameEvent.On("label", function(text) said = text end)
+           local Settings = require "Hud.Settings"
+           local hud = Gui.Root.Instance:GetChild("Hud")
+           -- Taps a point of a piece, in the piece's own units, and says whether the map heard of it.
+           local function Marked(piece, x, y)
+               said = ""
+               local at = piece:LocalToGlobal(Vector2.New(x, y))
+               Driver.Tap(at.x, Gui.Stage.Instance.size.y - at.y)
+               Driver.Frames(3)
+               local marked = World.tapped ~= nil or said ~= ""
+               World.tapped = nil
+               return marked
+           end
+           function Taps(where)
+               -- The lord that the last pass showed goes.
+               Displays.CloseAll()
+               local missed = {}
+               local function Check(what, piece, x, y)
+                   if Marked(piece, x, y) then missed[#missed + 1] = what end
+               end
+               local places = hud:GetChild("places")
+               for n = 1, places.childCount - 1 do
+                   local left, right = places:GetChildAt(n - 1), places:GetChildAt(n)
+                   Check("the gap before button " .. n, places, (left.x + left.width + right.x) / 2, left.y + left.height / 2)
+               end
+               local band = hud:GetChild("noticeBand")
+               assert(band.visible, where .. ": no notice")
+               Check("the notice", band, 2, band.height / 2)
+               -- The gear's corner is the gear's: it opens the settings.
+               Check("the gear's corner", hud:GetChild("settings"), 1, 1)
+               local panel
+               for n = 0, Gui.Root.Instance.childCount - 1 do
+                   local child = Gui.Root.Instance:GetChildAt(n)
+                   local ok, pane = pcall(function() return child.contentPane end)
+                   if ok and pane and pane:GetChild("logOut") then panel = pane end
+               end
+               assert(panel, where .. ": the gear's corner opened no settings")
+               Check("the settings' panel", panel, 20, panel.height - 20)
+               local asked = Settings.Confirm("?", function() end).contentPane
+               Driver.Frames(2)
+               Check("the question's box", asked, 20, 20)
+               Settings.Close()
+               Driver.Frames(2)
+               -- Last, as the card's corner is the card's: it shows the lord.
+               local card = hud:GetChild("card")
+               Check("the card's corner", card, card.width - 2, 2)
+               assert(Displays.open == "lord", where .. ": the card's corner showed no lord")
+               assert(#missed == 0, where .. ": " .. table.concat(missed, ", ") .. " marked the map")
+           end
+           Taps("wide"))lua");
+    Screen::SetResolution(180, 390);
+    m_game.Visit("world");
+    Run(R"(Taps("tall"))");
+}
+
 // The word of a tap stands where the tap was on the screen, so it goes, with the cell's mark, when the map moves under
 // it: a drag, or a zoom by the wheel, which left it pointing at another place.
 TEST_F(WorldMap, TheWordOfATapGoesWhenADragOrTheWheelMovesTheMap) {

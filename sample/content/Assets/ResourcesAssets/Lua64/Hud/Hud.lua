@@ -59,10 +59,16 @@ local function Lay()
     local places = view:GetChild("places")
     local count = places.childCount
     local room = math.floor((view.width - 2 * EDGE - (count - 1) * GAP) / math.max(count, 1))
+    local each = math.min(PLACE_WIDTH, room)
     for n = 0, count - 1 do
         local button = places:GetChildAt(n)
-        button:SetSize(math.min(PLACE_WIDTH, room), button.height)
+        button:SetSize(each, button.height)
     end
+    -- The strip under the row of buttons holds a tap between two of them, as it does on them: it goes to neither the
+    -- scene nor the map under the bar. Beside the row the scene takes taps as anywhere else.
+    local bar, span = view:GetChild("bar"), math.max(count * each + (count - 1) * GAP, 0)
+    bar:SetSize(span, bar.height)
+    bar.x = math.max(view.width - span, 0) / 2
 end
 
 local function Open()
