@@ -184,12 +184,15 @@ void WorldFrame(benchmark::State& state) {
     Transform& camera = CameraController::Instance().TouchCamera->GetTransform();
     int frame = 0;
     long drawn = std::numeric_limits<long>::max();
+    int programs = 0;
     Bench::TimeFrames(state, [&] {
         const float way = (frame++ / kPanFrames) % 2 ? -kPanPerFrame : kPanPerFrame;
         camera.SetPosition(camera.Position() + Vector3(way, 0, 0));
         MoveMarches(marches);
         game->GetPilot().Frames(1);
         drawn = std::min(drawn, Graphics::LastFrame().instances);
+        // The first frame, untimed, draws for the first time what the benchmark added to the map.
+        if (frame > 1) programs += Graphics::LastFrame().programs;
     });
     Bench::SavePicture(game->GetPilot(), "world.png");
     state.counters["draws"] = Graphics::LastFrame().draws;
@@ -198,6 +201,8 @@ void WorldFrame(benchmark::State& state) {
     state.counters["seen"] = added.seen;
     // The frames that draw no layer of the shadow map draw only what the camera sees.
     state.counters["instances"] = static_cast<double>(drawn);
+    // Shader variants compiled within the timed frames, each a hitch of some milliseconds.
+    state.counters["programs"] = programs;
     if (Graphics::LastFrame().draws > kMostDraws) state.SkipWithError("too many draws");
 }
 

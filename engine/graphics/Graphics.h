@@ -48,6 +48,8 @@ struct FrameStatistics {
     int copies = 0;
     /// Cameras that copied the kept picture of their still opaque draws in place of drawing them.
     int keptPictures = 0;
+    /// Shader variants compiled (each a program of the driver's): some milliseconds each in software.
+    int programs = 0;
 };
 
 /// Drawing that belongs to no component. Main thread only. Without a GL context nothing is drawn.

@@ -246,6 +246,16 @@ Program* ProgramOf(ShaderPass& pass, const Keywords& keywords, bool drawsIds) {
     return nullptr;
 }
 
+/// Makes ready the pass's variants for the other draws of the same item, which differ from this one's only in the
+/// engine's keywords for how the item is placed.
+void PrepareOtherForms(ShaderPass& pass, Keywords keywords, uint8_t forms) {
+    const EngineKeywords& engine = EngineKeywords::Get();
+    keywords -= engine.worldSpace;
+    keywords -= engine.instancing;
+    if (forms & DrawForm::kPlaced) pass.Prepare(keywords);
+    if (forms & DrawForm::kWorldSpace) pass.Prepare(keywords |= engine.worldSpace);
+}
+
 /// Covers the viewport with no seam down the middle.
 const Mesh& ScreenTriangle() {
     static const auto mesh = [] {
@@ -370,6 +380,7 @@ bool DrawPasses(const DrawCall& call) {
         call.mesh->Bind();
         const InstanceAttributes attributes(call, *program, sources);
         Submit(call);
+        if (call.otherForms && !drawsIds) PrepareOtherForms(*pass, keywords, call.otherForms);
         drew = true;
     }
     return drew;

@@ -43,7 +43,19 @@ struct DrawCall {
     std::optional<Rect> scissor;
     bool flipFaces = false;
     bool isBlit = false;  ///< Neither culled nor tested against depth.
+    /// The other draws that the same item may make in later frames, as like neighbours in the sorted order come and
+    /// go (see DrawForm): their variants are made ready with this draw's, so that none compiles within a frame that
+    /// merely brings one more of them into view.
+    uint8_t otherForms = 0;
 };
+
+/// How an item that may merge can be drawn, by the engine's keywords that each draw switches on. Its instanced draw is
+/// left to compile when a second copy first comes into view: made with every large mesh's draw, those variants came to
+/// more than a hundred programs on the tour, where none of them was needed later.
+namespace DrawForm {
+constexpr uint8_t kPlaced = 1;      ///< Alone, by its own transform.
+constexpr uint8_t kWorldSpace = 2;  ///< Merged with its neighbours, or alone with no transform.
+}  // namespace DrawForm
 
 void Draw(const DrawCall& call);
 /// The same; whether any pass drew.

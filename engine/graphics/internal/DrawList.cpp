@@ -120,6 +120,12 @@ Run Leading(Run run, Joins joins) {
     return run.first(count);
 }
 
+/// The draws that an item which may merge can make, whichever its neighbours: alone, or merged with them.
+uint8_t FormsOf(const DrawItem& item) {
+    if (!MayBatch(item) || !CanMerge(item)) return 0;
+    return DrawForm::kWorldSpace | (item.matrix == Matrix4(1.0f) ? 0 : DrawForm::kPlaced);
+}
+
 using Kind = SeenTriangles::Batch;
 
 void Send(Run run, const DrawCall& call, Kind kind, const DrawContext& context) {
@@ -324,6 +330,7 @@ DrawCall CallFor(const DrawItem& item, const DrawContext& context) {
     call.scissor = item.scissor;
     call.flipFaces = Mirrors(item.matrix);
     call.keywords = context.keywords;
+    call.otherForms = FormsOf(item);
     if (item.receivesShadows) call.keywords |= context.shadowKeywords;
     if (item.hasLocalLights) call.keywords |= context.localLightKeywords;
     if (item.lightmap) {

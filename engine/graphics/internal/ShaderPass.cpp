@@ -9,7 +9,9 @@
 #include <fmt/format.h>
 
 #include "engine/base/Text.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/Gpu.h"
 #include "engine/graphics/internal/Program.h"
 
 namespace Engine::Gpu {
@@ -298,9 +300,9 @@ ShaderPass::Compiled& ShaderPass::At(Keywords keywords) {
     keywords &= m_tested;
     auto variant = std::ranges::find(m_variants, keywords, &Compiled::keywords);
     if (variant == m_variants.end())
-        variant = m_variants.insert(variant, {keywords, Compile(keywords)});
+        variant = m_variants.insert(variant, {keywords, Compile(keywords, m_toldFaults)});
     else if (variant->program->IsLost())
-        variant->program = Compile(keywords);
+        variant->program = Compile(keywords, m_toldFaults);
     variant->isUsed = true;
     return *variant;
 }
@@ -310,9 +312,25 @@ Program* ShaderPass::Variant(Keywords keywords) {
     return variant.program->Failed() ? nullptr : variant.program.get();
 }
 
+void ShaderPass::Prepare(Keywords keywords) {
+    keywords &= m_tested;
+    const auto variant = std::ranges::find(m_variants, keywords, &Compiled::keywords);
+    if (variant != m_variants.end() && !variant->program->IsLost()) {
+        variant->isUsed = true;
+        return;
+    }
+    std::set<std::string> quiet;
+    std::unique_ptr<Program> program = Compile(keywords, quiet);
+    if (program->Failed()) return;
+    if (variant == m_variants.end())
+        m_variants.push_back({keywords, std::move(program)});
+    else
+        variant->program = std::move(program);
+}
+
 Program* ShaderPass::IdVariant(Keywords keywords) {
     Compiled& variant = At(keywords);
-    if (!variant.ids || variant.ids->IsLost()) variant.ids = Compile(variant.keywords, true);
+    if (!variant.ids || variant.ids->IsLost()) variant.ids = Compile(variant.keywords, m_toldFaults, true);
     return variant.ids->Failed() ? nullptr : variant.ids.get();
 }
 
@@ -371,7 +389,9 @@ int ShaderPass::EndFrame() {
     return static_cast<int>(dropped);
 }
 
-std::unique_ptr<Program> ShaderPass::Compile(const Keywords& keywords, bool drawsIds) const {
+std::unique_ptr<Program> ShaderPass::Compile(const Keywords& keywords, std::set<std::string>& toldFaults,
+                                             bool drawsIds) const {
+    ++Statistics().programs;
     std::string label = fmt::format("\"{}\"", m_shader.DeclaredName());
     std::string definitions;
     // Sorted, so that the text is the same in every run and the driver's cache finds it.
@@ -383,8 +403,8 @@ std::unique_ptr<Program> ShaderPass::Compile(const Keywords& keywords, bool draw
     }
     if (drawsIds)
         return std::make_unique<Program>(label + " ids", definitions, kIdVertexHead + m_source.code + kIdVertexTail,
-                                         m_shader.Defaults(), m_toldFaults, kIdFragment);
-    return std::make_unique<Program>(label, definitions, m_source.code, m_shader.Defaults(), m_toldFaults);
+                                         m_shader.Defaults(), toldFaults, kIdFragment);
+    return std::make_unique<Program>(label, definitions, m_source.code, m_shader.Defaults(), toldFaults);
 }
 
 }  // namespace Engine::Gpu

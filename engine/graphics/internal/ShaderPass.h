@@ -31,6 +31,9 @@ public:
 
     /// Compiled on first use; null if that fails. Keywords that the code does not test make no new variant.
     Program* Variant(Keywords keywords);
+    /// Compiles the variant now, where it is not yet, for a draw that may ask for it in a later frame, and counts it
+    /// as used in this one. One that fails is not kept, so that its fault is logged only when a draw asks for it.
+    void Prepare(Keywords keywords);
     /// The variant's vertex stage with a fragment stage that writes, in red, green and blue, the number
     /// u_SeenBase + gl_InstanceID * u_SeenVertices + gl_VertexID of each triangle's last corner. Null if it fails.
     Program* IdVariant(Keywords keywords);
@@ -63,7 +66,8 @@ private:
     };
 
     Compiled& At(Keywords keywords);
-    std::unique_ptr<Program> Compile(const Keywords& keywords, bool drawsIds = false) const;
+    std::unique_ptr<Program> Compile(const Keywords& keywords, std::set<std::string>& toldFaults,
+                                     bool drawsIds = false) const;
 
     const Shader& m_shader;
     ShaderSource::Pass m_source;

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "engine/graphics/DebugLines.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/LodGroup.h"
@@ -153,6 +155,39 @@ TEST_F(BatchingTest, MergedMeshesKeptForLaterFramesGoWithTheirBuffersOnceNoFrame
     for (const auto& quad : quads) quad->Owner().SetActive(false);
     for (int i = 0; i < 4; ++i) Frame();
     EXPECT_EQ(Gpu::Name::Alive(Kind::Buffer), before);
+}
+
+// Like neighbours in the sorted order draw as one, merged, and apart again once one leaves the view, each way with a
+// variant of its own: both are made ready when the first of them draws, so that a frame which only brings one more into
+// view, or takes one out, compiles no program (some milliseconds in software). So the world map's castle glows, which
+// merge as a second comes into view while the map pans.
+TEST_F(BatchingTest, ObjectsThatComeTogetherOrGoApartInViewCompileNoProgramThen) {
+    const AllTrianglesSent withoutIdPrograms;
+    int number = 0;
+    for (const char* queue : {"Transparent", "Opaque"}) {
+        for (const bool startTogether : {false, true}) {
+            SCOPED_TRACE(fmt::format("{}, {}", queue, startTogether ? "going apart" : "coming together"));
+            // A shader of its own, which has compiled nothing yet.
+            const auto shader = Shader::Create(fmt::format(
+                "#pragma shader \"Test/Batched{}\"\n#pragma queue {}\n#pragma property _Color color 1 1 1 1\n"
+                "#pragma property _MainTex texture white\n#pragma pass\n#include \"engine/UnlitSurface.glsl\"\n",
+                number++, queue));
+            const auto material = Material::Create(shader);
+            material->SetMainColor(kRed);
+            const std::array quads{AddQuad(material, {-0.5f, 0, 0}, 0.4f), AddQuad(material, {0.5f, 0, 0}, 0.4f)};
+            quads[1]->Owner().SetActive(startTogether);
+            Frame();
+            ASSERT_EQ(Draws(), 1);
+            ASSERT_GT(Graphics::LastFrame().programs, 0);
+            quads[1]->Owner().SetActive(!startTogether);
+            Frame();
+            EXPECT_EQ(Draws(), 1);
+            EXPECT_EQ(Graphics::LastFrame().programs, 0);
+            EXPECT_TRUE(Looks(At(-0.5f, 0), kRed));
+            EXPECT_TRUE(Looks(At(0.5f, 0), startTogether ? kBlack : kRed));
+            for (const auto& quad : quads) quad->Owner().SetActive(false);
+        }
+    }
 }
 
 TEST_F(BatchingTest, MembersOfAStaticBatchAreStillHiddenAndPaintedOneByOne) {

@@ -174,6 +174,10 @@ TEST_F(MaterialTest, VariantsThatTheNextFrameLeavesUnusedAreDroppedAndCompileAga
     const std::string switches = "#ifdef GREEN\nconst float g = 1.0;\n#else\nconst float g = 0.0;\n#endif";
     AddQuad(MaterialOf(MeshPass("vec4(0.0, g, 0.0, 1.0)", switches)), {-0.5f, 0, 0});
     const auto right = AddQuad(Paint(kRed), {0.5f, 0, 0});
+    right->Owner().SetActive(false);
+    Frame();
+    const int left = programs();
+    right->Owner().SetActive(true);
     Frame();
     const int plain = programs();
     Shader::EnableKeyword("GREEN");
@@ -183,11 +187,11 @@ TEST_F(MaterialTest, VariantsThatTheNextFrameLeavesUnusedAreDroppedAndCompileAga
     right->Owner().SetActive(false);
     Shader::DropVariantsUnusedByNextFrame();
     Frame();
-    // Left: the variant without the keyword goes; right: all of it.
-    EXPECT_EQ(programs(), plain - 1);
+    // Left: the variant without the keyword goes, that with it stays; right: all of it.
+    EXPECT_EQ(programs(), left);
     EXPECT_TRUE(Looks(At(-0.5f, 0), kGreen));
     Frame();
-    EXPECT_EQ(programs(), plain - 1) << "only the frame after the call decides";
+    EXPECT_EQ(programs(), left) << "only the frame after the call decides";
 
     Shader::DisableKeyword("GREEN");
     right->Owner().SetActive(true);
