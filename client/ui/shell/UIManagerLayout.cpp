@@ -120,7 +120,7 @@ void UIManager::ShowBars() {
     }
 }
 
-void UIManager::PlaceSceneLayer(const Vector2& screen, float offsetY) {
+void UIManager::PlaceSceneLayer(const Vector2& /*screen*/, float offsetY) {
     std::shared_ptr<Gui::Component> layer = Root::Instance().GetChild<Gui::Component>(kSceneLayer);
     if (!layer) {
         layer = AddLayer(kSceneLayer);
@@ -129,10 +129,14 @@ void UIManager::PlaceSceneLayer(const Vector2& screen, float offsetY) {
         m_sceneRT->SetFill(FillType::Scale);
         layer->AddChild(m_sceneRT);
     }
-    // The scene fills the screen even when the UI doesn't.
-    layer->SetPosition({0, -offsetY});
-    layer->SetSize(screen + 1.0f);
-    m_sceneRT->SetSize(screen + 1.0f);
+    // The scene fills the screen even when the UI doesn't: the layer is the screen itself, wherever the root stands
+    // (a fraction of a pixel below the top, too little for bars, leaves `offsetY` 0). The picture is the screen's size,
+    // so it is drawn texel for pixel; one unit larger, it was stretched and lost its top row.
+    const Vector2 top = Root::Instance().GlobalToLocal({0, 0});
+    const Vector2 whole = Root::Instance().GlobalToLocal(ScreenSize()) - top;
+    layer->SetPosition({0, std::min(-offsetY, top.y)});
+    layer->SetSize(whole);
+    m_sceneRT->SetSize(whole);
 }
 
 void UIManager::LayOutPortrait() {
