@@ -138,8 +138,8 @@ void RapidBlurEffect::OpenBlur() {
 
 void RapidBlurEffect::StopOthersUnder(const Handle<Camera>& camera) {
     // The picture is opaque and covers the screen: a camera that would go on drawing the scene under it, as the main
-    // camera that a show's own no longer paints over, costs a whole scene a frame and shows nothing.
-    // Cameras draw in the order of `All`; those after the interface's camera, which draws the picture, lie over it.
+    // camera that a show's own no longer paints over, costs a whole scene a frame and shows nothing. Cameras draw in
+    // the order of `All`, so those after the interface's camera, which draws the picture, lie over it and draw on.
     const uint32_t interface = Layers::Bit(Layers::kUi);
     for (const Handle<Camera>& other : Camera::All()) {
         if (other->IsActiveAndEnabled() && !other->TargetTexture() && (other->CullingMask() & interface)) break;
