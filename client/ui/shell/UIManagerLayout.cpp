@@ -101,7 +101,7 @@ void UIManager::LayOutLandscape() {
         }
     }
     ScreenAdaptationOffsetY = margin < 1 ? 0 : margin;
-    PlaceSceneLayer(whole, ScreenAdaptationOffsetY);
+    PlaceSceneLayer();
     CreatEffectLayer();
 }
 
@@ -120,7 +120,7 @@ void UIManager::ShowBars() {
     }
 }
 
-void UIManager::PlaceSceneLayer(const Vector2& /*screen*/, float offsetY) {
+void UIManager::PlaceSceneLayer() {
     std::shared_ptr<Gui::Component> layer = Root::Instance().GetChild<Gui::Component>(kSceneLayer);
     if (!layer) {
         layer = AddLayer(kSceneLayer);
@@ -129,12 +129,12 @@ void UIManager::PlaceSceneLayer(const Vector2& /*screen*/, float offsetY) {
         m_sceneRT->SetFill(FillType::Scale);
         layer->AddChild(m_sceneRT);
     }
-    // The scene fills the screen even when the UI doesn't: the layer is the screen itself, wherever the root stands
-    // (a fraction of a pixel below the top, too little for bars, leaves `offsetY` 0). The picture is the screen's size,
-    // so it is drawn texel for pixel; one unit larger, it was stretched and lost its top row.
+    // The scene fills the screen even when the UI doesn't: the layer is the screen itself, wherever the root stands,
+    // above the bars or a fraction of a pixel below the top, too little for bars. At the screen's size the picture is
+    // drawn texel for pixel; one unit larger, it was stretched, kept its shape and lost its top row.
     const Vector2 top = Root::Instance().GlobalToLocal({0, 0});
     const Vector2 whole = Root::Instance().GlobalToLocal(ScreenSize()) - top;
-    layer->SetPosition({0, std::min(-offsetY, top.y)});
+    layer->SetPosition(top);
     layer->SetSize(whole);
     m_sceneRT->SetSize(whole);
 }
@@ -149,7 +149,7 @@ void UIManager::LayOutPortrait() {
     // A scene picture behind a dialog covers the screen as it does in landscape. A client that starts tall lays out
     // no landscape first, so the layer is made here too: else the dialog's picture had nowhere to show, and the
     // stopped scene left the screen black behind it.
-    PlaceSceneLayer(root.Size(), 0);
+    PlaceSceneLayer();
 }
 
 void UIManager::FitWindow(Gui::Window& window) {
