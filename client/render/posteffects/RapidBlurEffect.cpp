@@ -133,6 +133,20 @@ void RapidBlurEffect::OpenBlur() {
     LendTo(camera);
     controller.SetRenderCamera(camera);
     controller.SwitchToBGMode();
+    StopOthersUnder(camera);
+}
+
+void RapidBlurEffect::StopOthersUnder(const Handle<Camera>& camera) {
+    // The picture is opaque and covers the screen: a camera that would go on drawing the scene under it, as the main
+    // camera that a show's own no longer paints over, costs a whole scene a frame and shows nothing. Cameras draw in
+    // the order of `All`, so those after the interface's camera, which draws the picture, lie over it and draw on.
+    const uint32_t interface = Layers::Bit(Layers::kUi);
+    for (const Handle<Camera>& other : Camera::All()) {
+        if (other->IsActiveAndEnabled() && !other->TargetTexture() && (other->CullingMask() & interface)) break;
+        if (other == camera || !DrawsTheSceneOnTheScreen(*other)) continue;
+        other->SetEnabled(false);
+        m_stopped.push_back(other);
+    }
 }
 
 void RapidBlurEffect::LendTo(const Handle<Camera>& camera) {
@@ -154,6 +168,9 @@ void RapidBlurEffect::CloseBlur() {
     BlurIterations = 0;
     CameraController::Instance().SwitchToNormalMode();
     TakeBack();
+    for (const Handle<Camera>& camera : std::exchange(m_stopped, {})) {
+        if (camera) camera->SetEnabled(true);
+    }
 }
 
 void RapidBlurEffect::TakeBack() {

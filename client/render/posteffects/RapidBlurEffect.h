@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/RenderHooks.h"
 #include "engine/scene/Handle.h"
@@ -53,10 +54,14 @@ private:
     /// Puts a blur with this one's settings on `camera`, unless it is this one's own; takes back one lent before.
     void LendTo(const Engine::Handle<Engine::Camera>& camera);
     void TakeBack();
+    /// Stops the cameras other than `camera` that draw the scene on the screen, until the blur closes.
+    void StopOthersUnder(const Engine::Handle<Engine::Camera>& camera);
 
     std::shared_ptr<Engine::Material> m_material;
     /// The blur lent to the camera of a scene's own while its picture stands behind a dialog; it goes with that camera.
     Engine::Handle<RapidBlurEffect> m_lent;
+    /// The cameras stopped under the picture, given back when it goes.
+    std::vector<Engine::Handle<Engine::Camera>> m_stopped;
 };
 
 }  // namespace GameFramework

@@ -118,8 +118,8 @@ private:
     void LayOutLandscape();
     void LayOutPortrait();
     void ShowBars();
-    /// Sizes the layer of the scene's picture to cover the root, `offsetY` above its top.
-    void PlaceSceneLayer(const Engine::Vector2& screen, float offsetY);
+    /// Lays the layer of the scene's picture over the whole screen, wherever the root stands.
+    void PlaceSceneLayer();
     void CreatEffectLayer();
     Engine::Routine LayOutAfterQualityChange();
 

@@ -101,7 +101,7 @@ void UIManager::LayOutLandscape() {
         }
     }
     ScreenAdaptationOffsetY = margin < 1 ? 0 : margin;
-    PlaceSceneLayer(whole, ScreenAdaptationOffsetY);
+    PlaceSceneLayer();
     CreatEffectLayer();
 }
 
@@ -120,7 +120,7 @@ void UIManager::ShowBars() {
     }
 }
 
-void UIManager::PlaceSceneLayer(const Vector2& screen, float offsetY) {
+void UIManager::PlaceSceneLayer() {
     std::shared_ptr<Gui::Component> layer = Root::Instance().GetChild<Gui::Component>(kSceneLayer);
     if (!layer) {
         layer = AddLayer(kSceneLayer);
@@ -129,10 +129,14 @@ void UIManager::PlaceSceneLayer(const Vector2& screen, float offsetY) {
         m_sceneRT->SetFill(FillType::Scale);
         layer->AddChild(m_sceneRT);
     }
-    // The scene fills the screen even when the UI doesn't.
-    layer->SetPosition({0, -offsetY});
-    layer->SetSize(screen + 1.0f);
-    m_sceneRT->SetSize(screen + 1.0f);
+    // The scene fills the screen even when the UI doesn't: the layer is the screen itself, wherever the root stands,
+    // above the bars or a fraction of a pixel below the top, too little for bars. At the screen's size the picture is
+    // drawn texel for pixel; one unit larger, it was stretched, kept its shape and lost its top row.
+    const Vector2 top = Root::Instance().GlobalToLocal({0, 0});
+    const Vector2 whole = Root::Instance().GlobalToLocal(ScreenSize()) - top;
+    layer->SetPosition(top);
+    layer->SetSize(whole);
+    m_sceneRT->SetSize(whole);
 }
 
 void UIManager::LayOutPortrait() {
@@ -145,7 +149,7 @@ void UIManager::LayOutPortrait() {
     // A scene picture behind a dialog covers the screen as it does in landscape. A client that starts tall lays out
     // no landscape first, so the layer is made here too: else the dialog's picture had nowhere to show, and the
     // stopped scene left the screen black behind it.
-    PlaceSceneLayer(root.Size(), 0);
+    PlaceSceneLayer();
 }
 
 void UIManager::FitWindow(Gui::Window& window) {

@@ -464,6 +464,49 @@ TEST_F(OwnCameraBlurTest, ADialogOverASceneWithACameraOfItsOwnFreezesThatCameras
     }
 }
 
+// The picture behind a dialog covers the screen to its edges with the scene: its first and last rows and columns are
+// the scene's, not the black of a picture placed or sized a row off. Under the opaque picture no camera draws the scene
+// to the screen any longer, the main camera that the scene's own camera paints over included.
+TEST_F(OwnCameraBlurTest, ADialogsPictureCoversTheScreenAndNothingDrawsUnderIt) {
+    client.Frames(2);
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    client.Frames(3);
+    // A screen of 16:9 on which the root stands a fraction of a pixel low, one of the design's own shape, and a 4:3
+    // one with bars.
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1334, 750}, std::pair{1024, 768}}) {
+        Screen::SetResolution(width, height);
+        client.Frames(3);
+        const Image screen = Screen::ReadPixels();
+        ASSERT_EQ(screen.width, width);
+        const auto scene = [&](int x, int y) {
+            const auto pixel = screen.At(x, y);
+            return Looks(Color(pixel[0] / 255.0f, pixel[1] / 255.0f, pixel[2] / 255.0f), kGreen, 0.05f);
+        };
+        for (const int x : {0, screen.width / 3, screen.width - 1}) {
+            EXPECT_TRUE(scene(x, 0)) << width << ": the bottom row at " << x;
+            EXPECT_TRUE(scene(x, screen.height - 1)) << width << ": the top row at " << x;
+        }
+        for (const int y : {0, screen.height / 3, screen.height - 1}) {
+            EXPECT_TRUE(scene(0, y)) << width << ": the first column at " << y;
+            EXPECT_TRUE(scene(screen.width - 1, y)) << width << ": the last column at " << y;
+        }
+    }
+    Screen::SetResolution(1280, 720);
+    client.Frames(3);
+    EXPECT_FALSE(Main().Enabled()) << "the main camera, no longer painted over, stops under the picture";
+    int drawing = 0;
+    for (const Handle<Camera>& camera : Camera::All()) {
+        const uint32_t interface = Layers::Mask({"UI", "VUI", "Video"});
+        drawing +=
+            camera->IsActiveAndEnabled() && !camera->TargetTexture() && (camera->CullingMask() & ~interface) != 0;
+    }
+    EXPECT_EQ(drawing, 0) << "no camera draws the scene to the screen under the picture";
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+    client.Frames(1);
+    EXPECT_TRUE(Main().Enabled()) << "the main camera comes back with the scene's own";
+    EXPECT_TRUE(own->Enabled());
+}
+
 // A scene left behind a dialog takes its camera along; the dialog's picture still goes when the dialog closes.
 TEST_F(OwnCameraBlurTest, ADialogsPictureGoesWhenItClosesThoughItsCameraWentBefore) {
     client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
