@@ -23,7 +23,10 @@ uniform vec4 _MainTex_ST;
 void main()
 {
     vec3 position = ObjectToWorld(a_Position);
-    v_UvDepth = vec4(ScaleOffset(a_Uv0.xy, _MainTex_ST), EyeDepth(position), 0.0);
+    v_UvDepth = vec4(ScaleOffset(a_Uv0.xy, _MainTex_ST), 0.0, 0.0);
+#ifdef FOG
+    v_UvDepth.z = EyeDepth(position);
+#endif
     gl_Position = WorldToClip(position);
 }
 #else

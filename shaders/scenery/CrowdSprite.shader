@@ -35,7 +35,10 @@ void main()
     v_Tint.rgb *= 2.0 * _EmissionColor.rgb * mix(vec3(1.0), _MaskColor.rgb, _MaskColor.a);
     // The city's night darkens them with the town they stand in.
     v_Tint.rgb *= CityNightTint();
-    v_UvDepth = vec4(ScaleOffset(a_Uv0.xy, _MainTex_ST), EyeDepth(position), 0.0);
+    v_UvDepth = vec4(ScaleOffset(a_Uv0.xy, _MainTex_ST), 0.0, 0.0);
+#ifdef FOG
+    v_UvDepth.z = EyeDepth(position);
+#endif
     gl_Position = WorldToClip(position);
 }
 
