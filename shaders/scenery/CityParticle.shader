@@ -1,5 +1,6 @@
 // A quad of the city's scenery that plays like a particle: the cell of "_MainTex" that "_MainTex_ST" picks, in
-// "_TintColor", blended by its alpha and seen from both sides, and darkened by the city's night.
+// "_TintColor", blended by its alpha and seen from both sides, hidden by the scene's fog and darkened by the city's
+// night, fog included.
 #pragma shader "Scenery/CityParticle"
 #pragma queue Transparent
 #pragma tag RenderType Transparent
@@ -13,15 +14,20 @@
 #include "engine/Common.glsl"
 #include "weather/CityWeather.glsl"
 
-VARYING vec2 v_Uv;
+// The cell's coordinates in xy and the eye depth in z, as one input.
+VARYING vec4 v_UvDepth;
 
 #ifdef VERTEX
 uniform vec4 _MainTex_ST;
 
 void main()
 {
-    v_Uv = ScaleOffset(a_Uv0.xy, _MainTex_ST);
-    gl_Position = ObjectToClip(a_Position);
+    vec3 position = ObjectToWorld(a_Position);
+    v_UvDepth = vec4(ScaleOffset(a_Uv0.xy, _MainTex_ST), 0.0, 0.0);
+#ifdef FOG
+    v_UvDepth.z = EyeDepth(position);
+#endif
+    gl_Position = WorldToClip(position);
 }
 #else
 uniform sampler2D _MainTex;
@@ -29,7 +35,7 @@ uniform vec4 _TintColor;
 
 void main()
 {
-    o_Color = _TintColor * texture(_MainTex, v_Uv);
-    o_Color.rgb *= CityNightTint();
+    o_Color = _TintColor * texture(_MainTex, v_UvDepth.xy);
+    o_Color.rgb = ApplyFog(o_Color.rgb, v_UvDepth.z) * CityNightTint();
 }
 #endif

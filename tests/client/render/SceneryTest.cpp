@@ -15,6 +15,7 @@
 #include "engine/base/Gradient.h"
 #include "engine/base/Math.h"
 #include "engine/base/Time.h"
+#include "engine/graphics/ImageTexture.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Shader.h"
@@ -255,6 +256,50 @@ TEST_F(Scenery, InstancingDataColoursItsRendererAlone) {
     late->color = kBlue;
     Frame();
     EXPECT_TRUE(Looks(At(0.5f, 0), kBlue));
+}
+
+// A crowd's sprites and the city's flip-booked smoke stand in the scene's air: far in the fog they take its colour as
+// the ground beside them does, and by the city's night the fog darkens over them as over the ground. Before, both
+// stayed clear, bright figures on a fogged town. The camera sees the quads 10 away.
+TEST_F(Scenery, CrowdsAndSmokeAreHiddenByTheFogAsTheGroundIs) {
+    Lighting& lighting = Lighting::Current();
+    const Lighting kept = lighting;
+    const auto sprite = Paint(kWhite, "Scenery/CrowdSprite");
+    sprite->SetTexture("_MainTex", Texture::White());
+    AddQuad(sprite, {-0.5f, 0.5f, 0});
+    AddQuad(Paint(kWhite, "Scenery/CityParticle"), {0.5f, 0.5f, 0});
+    const auto upward = Mesh::Quad()->Clone();
+    for (Vector3& normal : upward->Edit().normals) normal = {0, 1, 0};
+    Add(upward, Paint(kWhite, "Scenery/Instanced"), {0, -0.5f, 0}, {2, 1, 1});
+    const Color night(0.16f, 0.2f, 0.38f);
+    PropertyBlock& globals = Shader::Globals();
+    globals.SetFloat("_LightmapStrScale", 0.4f);
+    struct Case {
+        float end, dayNight;
+        Color sprites;
+        bool groundFogged;
+    };
+    for (const Case& c :
+         {Case{10, 1, kRed, true}, Case{20, 1, Color(1, 0.5f, 0.5f), false}, Case{10, 0, kRed * night, true},
+          Case{20, 0, Color(0.5f, 0.5f, 0.5f) * night + kRed * night * 0.5f, false}, Case{1e4f, 1, kWhite, false}}) {
+        SCOPED_TRACE(::testing::Message() << "fog's end " << c.end << ", day " << c.dayNight);
+        lighting = {.ambient = kWhite,
+                    .fog = true,
+                    .fogMode = FogMode::Linear,
+                    .fogColor = kRed,
+                    .fogStart = 0,
+                    .fogEnd = c.end};
+        globals.SetFloat("_DayNightValue", c.dayNight);
+        Shader::EnableKeyword("WV_CITY_WEATHER");
+        Frame();
+        EXPECT_TRUE(Looks(At(-0.5f, 0.5f), c.sprites)) << "the crowd's sprite";
+        EXPECT_TRUE(Looks(At(0.5f, 0.5f), c.sprites)) << "the smoke";
+        if (c.groundFogged) {
+            EXPECT_TRUE(Looks(At(0, -0.5f), c.sprites)) << "the ground";
+        }
+    }
+    Shader::DisableKeyword("WV_CITY_WEATHER");
+    lighting = kept;
 }
 
 // A float of a week's game time steps by 60 ms, longer than a frame.
