@@ -112,6 +112,14 @@ protected:
         return places;
     }
 
+    /// The listener tells the sound how far the main camera stands from it, less the map's near distance.
+    static void ExpectTheListenerTellsTheCamerasDistance() {
+        const CameraController& cameras = CameraController::Instance();
+        const float distance =
+            glm::distance(cameras.CenterAudio->Position(), cameras.mainCamera()->GetTransform().Position());
+        EXPECT_NEAR(Melvane::Sound().Parameter("CameraDistance").value_or(NAN), (distance - 43) * 0.9f, 0.05f);
+    }
+
     Driver::Game m_game{SampleGame(320, 180)};
 };
 
@@ -154,9 +162,7 @@ TEST_F(WorldMap, AFirstJumpThatDoesNotZoomGivesTheCameraAndTheListenerAtOnce) {
     const CameraController& cameras = CameraController::Instance();
     EXPECT_TRUE(cameras.TouchCameraEnabled());
     Run("Driver.Frames(3)");
-    const float distance =
-        glm::distance(cameras.CenterAudio->Position(), cameras.mainCamera()->GetTransform().Position());
-    EXPECT_NEAR(Melvane::Sound().Parameter("CameraDistance").value_or(NAN), (distance - 43) * 0.9f, 0.05f);
+    ExpectTheListenerTellsTheCamerasDistance();
 }
 
 // The city laid over the map has the listener tell the distance of its own camera, and stops it when it goes: the map
@@ -171,9 +177,7 @@ TEST_F(WorldMap, TheMapShownAgainFromUnderTheCityHasTheListenerTellTheCamerasDis
     const Pannix::TouchCameraRig& rig = *cameras.TouchCamera;
     const Vector3 ground = rig.GetWorldPosByCameraPos(rig.GetTransform().Position());
     EXPECT_LT(glm::distance(cameras.CenterAudio->Position(), Vector3(ground.x, 0, ground.z)), 0.01f);
-    const float distance =
-        glm::distance(cameras.CenterAudio->Position(), cameras.mainCamera()->GetTransform().Position());
-    EXPECT_NEAR(Melvane::Sound().Parameter("CameraDistance").value_or(NAN), (distance - 43) * 0.9f, 0.05f);
+    ExpectTheListenerTellsTheCamerasDistance();
 }
 
 // A zoom step that the wheel began in the city laid over the map held the city's ground under the wheel: going on once
