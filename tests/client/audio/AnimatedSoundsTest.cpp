@@ -277,6 +277,39 @@ TEST_F(AnimatedSoundsTest, ATimelineClipJumpedAboutStartsAndEndsAtMostOnce) {
     }
 }
 
+// A clip ends where it ends, whoever else plays its settings: a track may give one clip asset, read from a file of its
+// own, two places, and a clip on the track for the game's own clips has no track to tell it where it ends.
+TEST_F(AnimatedSoundsTest, ATimelineClipEndsAtItsOwnEndWhereverItsSettingsComeFrom) {
+    for (const bool isSoundTrack : {true, false}) {
+        const auto clip = std::make_shared<SoundTimelineClip>();
+        clip->StartEvents = {StoppedAtTheEnd("Hum")};
+        clip->EndEvents = {Ref("Bell")};
+        std::shared_ptr<BehaviourTrack> track = std::make_shared<SoundTimelineTrack>();
+        if (!isSoundTrack) track = std::make_shared<BehaviourTrack>();
+        track->clips = {{{1, 1}, clip}, {{3, 1}, clip}};
+        const auto timeline = std::make_shared<Timeline>();
+        timeline->tracks = {track};
+        const auto director = Spawn<TimelineSound>({})->Owner().AddComponent<Director>();
+        director->SetTimeline(timeline);
+        director->Play();
+        const auto counts = [&](int frames) {
+            m_client.Frames(frames);
+            return fmt::format("{} {}", Playing("Hum"), Playing("Bell"));
+        };
+
+        EXPECT_EQ(counts(45), "1 0") << isSoundTrack;
+        director->Pause();
+        EXPECT_EQ(counts(2), "1 0") << isSoundTrack << ": paused inside the first";
+        director->Resume();
+        EXPECT_EQ(counts(30), "0 1") << isSoundTrack << ": past the first";
+        EXPECT_EQ(counts(30), "1 1") << isSoundTrack << ": inside the second";
+        EXPECT_EQ(counts(40), "0 2") << isSoundTrack << ": past the second";
+        director->Owner().Destroy();
+        Sound().StopAll();
+        m_client.Frames(1);
+    }
+}
+
 // A clip sounds from the entry of its 1-based index among the player's emitters, from the player's own object when the
 // index lies outside them; at its end it resets its start states before it sets its end states.
 TEST_F(AnimatedSoundsTest, ATimelineClipSoundsFromItsEmitterAndResetsBeforeItsEndStates) {
