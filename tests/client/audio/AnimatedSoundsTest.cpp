@@ -174,6 +174,32 @@ TEST_F(AnimatedSoundsTest, AClipThatStartsAndStopsOneSoundGetsBothOnceWhateverSh
     EXPECT_EQ(Playing("Hum"), 0) << "the loop is stopped where the clip says";
 }
 
+// An object that a script makes in the middle of a frame plays its clip in that frame, before the frame's starts: the
+// sounds of the clip's first moments are written in time for them, as they are for one made between frames.
+TEST_F(AnimatedSoundsTest, AClipsFirstSoundsAreHeardOnAnObjectMadeInTheMiddleOfAFrame) {
+    struct Maker : ScriptComponent {
+        void OnUpdate() override {
+            if (make) std::exchange(make, {})();
+        }
+        std::function<void()> make;
+    };
+    for (const int frame : {0, 1}) {
+        const auto clip = Clip(2);
+        clip->SetName("Swing");
+        const auto maker = SceneObject::Create("Maker")->AddComponent<Maker>();
+        maker->make = [&] {
+            Spawn<LegacyAnimationSound>([&](LegacyAnimationSound& sound) {
+                sound.AudioEvents = {{"Swing", frame, AudioEventAction::Play, Ref("Hum")}};
+                sound.Owner().AddComponent<AnimationPlayer>()->SetClips({clip});
+            });
+        };
+        m_client.Frames(5);
+        EXPECT_EQ(Playing("Hum"), 1) << frame;
+        EXPECT_EQ(clip->Events().size(), 1u) << frame;
+        Sound().StopAll();
+    }
+}
+
 // The player's animation plays the player's variant of a sound, and its stop stops that variant.
 TEST_F(AnimatedSoundsTest, ThePlayersStopEndsThePlayersVariant) {
     const auto sound = Spawn<AnimationSound>({});
