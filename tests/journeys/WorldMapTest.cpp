@@ -17,6 +17,7 @@
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/data/PlayerData.h"
+#include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/platform/quality/DeviceQuality.h"
@@ -1182,6 +1183,22 @@ TEST_F(WorldMap, TheLightOfTheMapShownAgainFromUnderTheCityIsTheWeathers) {
     EXPECT_EQ(weather->CurWeatherType(), Werther::WeatherType::WT_RAIN) << "the weather waited for its light";
     EXPECT_FALSE(weather->lightshafts->Owner().ActiveInHierarchy()) << "the sun shines through the rain";
     Run("Engine.Preferences.SetInt(World.WEATHER_KEY, 1) World.ApplyWeather() Driver.Frames(2)");
+}
+
+// The light that waits, hidden, under the city laid over the map goes with the game at a return to login: the next
+// game's map has one light.
+TEST_F(WorldMap, TheLightHiddenUnderTheCityGoesAtAReturnToLogin) {
+    m_game.Visit("world");
+    Run(R"(Driver.Until(function() return World.overlay end, "the light over the map")
+           Over(1, "the city over the map"))");
+    ASSERT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 1u);
+    LuaManager::Instance()->DoString("LuaHelper.ReturnLogin()");
+    AwaitTheLoginScene(m_game);
+    EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 0u) << "the light hangs over the login";
+    m_game.LogIn();
+    m_game.Visit("world");
+    Run(R"(Driver.Until(function() return World.overlay end, "the light over the map"))");
+    EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 1u);
 }
 
 // The weather finds its light under the interface when it is asked for, and the same weather is not asked for twice: a
