@@ -714,6 +714,17 @@ TEST_F(WorldMarks, APlacementReachingBeyondTheMapsSideIsNotOffered) {
     for (const auto& mark : own.Placement()) placed.insert(WorldTool::WorldPosToIdx(mark->GetPos()));
     EXPECT_EQ(placed, Square(WorldTool::GridPosToIdx(3, row)));
     own.marks.ChangeEditMode(false, 0, "");
+
+    // So at the top, where the indices of the row above are negative and decode to cells far off.
+    const int column = 100;
+    own.marks.ChangeEditMode(true, WorldTool::GridPosToIdx(column, 0), "4;2;1;2");
+    EXPECT_EQ(own.marks.GetCurIdx(), -1);
+    ASSERT_EQ(own.Placement().size(), 16u);
+    for (const auto& mark : own.Placement()) {
+        EXPECT_NEAR(mark->GetPos().x, column, 3);
+        EXPECT_GT(mark->GetPos().z, -8);
+    }
+    own.marks.ChangeEditMode(false, 0, "");
 }
 
 // The entries of a grid text are laid out from the largest side down: a placement of side 3 and a cursor grown to side

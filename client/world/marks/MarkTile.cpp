@@ -87,11 +87,13 @@ void MarkTile::SetPos(int idx) {
 }
 
 void MarkTile::PlaceAt(const Vector2Int& gridPos) {
-    if (0 <= gridPos.x && gridPos.x < WorldTool::numberTilesX)
+    const Vector2Int size(WorldTool::numberTilesX, WorldTool::numberTilesY / 2);
+    if (glm::all(glm::greaterThanEqual(gridPos, Vector2Int(0))) && glm::all(glm::lessThan(gridPos, size))) {
         return SetPos(WorldTool::GridPosToIdx(gridPos.x, gridPos.y));
+    }
     m_selfIndex = WorldTool::kNoCell;
     m_beyondSide = gridPos;
-    // The lattice beyond the side: odd columns half a row lower.
+    // The lattice beyond the map: odd columns half a row lower.
     const float z = -(2 * static_cast<float>(gridPos.y) + static_cast<float>(gridPos.x & 1));
     GetTransform().SetPosition(Vector3(static_cast<float>(gridPos.x), 0, z) + m_worldY);
 }

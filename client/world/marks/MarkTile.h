@@ -48,8 +48,8 @@ public:
     void Move(int x, int y);
 
 private:
-    /// A cell beyond the map's west or east side names no cell, as an index would name one at the other side: the mark
-    /// stands where that cell would, and it cannot be used.
+    /// A cell beyond the map's edges names no cell, as its index would name one at the other side, or one that lies
+    /// nowhere near: the mark stands where that cell would, and it cannot be used.
     void PlaceAt(const Engine::Vector2Int& gridPos);
 
     std::shared_ptr<const UvTable> m_meshUVDic;
