@@ -117,7 +117,10 @@ bool RapidBlurEffect::SetBlur(int samNum, float spreadSize, int iterations) {
     // A script's count, bounded as the Gaussian filter's: each iteration is two full passes over the picture.
     BlurIterations = std::clamp(iterations, 0, GaussianFilter::kMaxIterations);
     CameraController& controller = CameraController::Instance();
-    if (controller.sceneCameraRTMode && controller.mainCamera()) controller.SetRenderCamera(controller.mainCamera());
+    // While a dialog's picture stands, the camera that took it stays the render camera, for the close to give back:
+    // a scene's own camera, handed over to the main one, would stay stopped after the dialog.
+    const SceneCameraRTMode* mode = controller.sceneCameraRTMode.get();
+    if (mode && controller.mainCamera() && !mode->renderTexture()) controller.SetRenderCamera(controller.mainCamera());
     return true;
 }
 

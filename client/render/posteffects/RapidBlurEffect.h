@@ -32,8 +32,9 @@ public:
     void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
                        const std::shared_ptr<Engine::RenderTexture>& destination) override;
 
-    /// Settings that hold until the next call that sets them; the main camera becomes the render-texture camera. A
-    /// spread that is no number, or infinite, is refused with a warning, and the settings stay as they were.
+    /// Settings that hold until the next call that sets them; the main camera becomes the render-texture camera,
+    /// unless a dialog's picture stands, whose camera stays. A spread that is no number, or infinite, is refused with a
+    /// warning, and the settings stay as they were.
     bool SetBlur(int samNum, float spreadSize, int iterations);
     /// Blurs once into the UI's background and stops the camera: the main camera, unless it is closed or painted over,
     /// and then the last camera that draws the scene to the screen.
