@@ -1990,6 +1990,32 @@ TEST(ShowSkinTest, ALordPutInAnothersPlaceTakesTheOthersSkinOffTheCamera) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 
+// A lord cleared from the display is the scripts' again, who may keep it. A level chosen before the next lord comes
+// sets the display's own light and shadows again, but not the cleared lord's skin: on the display's camera it would
+// draw that body's skin into the display's picture wherever the body stands now.
+TEST(ShowSkinTest, ALevelChosenAfterTheLordWasClearedLeavesItsSkinOffTheCamera) {
+    Testing::TestClient client({.graphics = true});
+    client.EnterGame();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    const auto display = SceneObject::Create("LordDisplay");
+    const auto camera = Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+    const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+    lord->InitLordShowBg(display, nullptr);
+    const auto model = SceneObject::Create("lord");
+    const auto skin = Node("body", model)->AddComponent<SkinSSSTaPostEffect>();
+    lord->SetShowCharacter(model, true, false);
+    ASSERT_TRUE(skin->Running());
+    lord->ClearCharacter();
+    ASSERT_FALSE(skin->Running());
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
+    EXPECT_FALSE(skin->Running()) << "the cleared lord's skin stays off the display's camera";
+    EXPECT_TRUE(camera->CommandLists(Engine::CameraStage::AfterOpaque).empty());
+    lord->SetShowCharacter(model, true, false);
+    EXPECT_TRUE(skin->Running()) << "placed again, it is the display's lord";
+    lord->Dispose();
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+}
+
 // What answers after the unlock was left is dropped. A hero placed then would switch off the main camera of the scene
 // that followed, and take the first-time set-up away from the next visit.
 TEST_F(ShowScenesTest, AnUnlockSetTimelineOrHeroThatAnswersAfterLeavingIsDropped) {
