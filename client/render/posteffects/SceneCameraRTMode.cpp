@@ -94,14 +94,17 @@ void SceneCameraRTMode::NormalizedScale() {
         if (effect.Scale() >= 1) return;
         m_lastScale = effect.Scale();
         m_lastScaleQuality = DeviceQuality::Instance().GetCurrentQuality();
+        m_lastScaleScreen = {Screen::Width(), Screen::Height()};
         effect.SetScale(1);
     });
 }
 
 void SceneCameraRTMode::RecoverScale() {
     if (!m_renderCamera) return;
-    // A quality chosen behind the dialog, as in a settings window, has set its own scale.
-    const bool kept = m_lastScale > 0 && m_lastScaleQuality == DeviceQuality::Instance().GetCurrentQuality();
+    // A quality chosen behind the dialog, as in a settings window, has set its own scale; and a scale kept for a screen
+    // that has turned or changed its size since is not the new one's: an effect that follows the screen would keep it.
+    const bool kept = m_lastScale > 0 && m_lastScaleQuality == DeviceQuality::Instance().GetCurrentQuality() &&
+                      m_lastScaleScreen == std::pair{Screen::Width(), Screen::Height()};
     EachScaledEffect(*m_renderCamera, [this, kept](auto& effect) {
         if (kept) effect.SetScale(m_lastScale);
     });

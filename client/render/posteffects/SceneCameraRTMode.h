@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/base/Lifetime.h"
 #include "engine/scene/Handle.h"
@@ -31,8 +32,8 @@ public:
     void ReBuildRT(int curQuality = 0);
     /// The camera's effects draw at full size while it captures; the old scale is kept.
     void NormalizedScale();
-    /// Gives the kept scale back, unless the quality changed since: the resolution setting then gave the effects the
-    /// new quality's scale, which stands.
+    /// Gives the kept scale back, unless the quality changed since (the resolution setting then gave the effects the
+    /// new quality's scale, which stands) or the screen turned or changed its size: the scale was for the old one.
     void RecoverScale();
     /// Forgets the camera too.
     void DisableRTMode();
@@ -51,8 +52,9 @@ private:
     std::shared_ptr<Engine::RenderTexture> m_renderTexture;
     /// One saved value for the three effects: the last found below 1 wins.
     float m_lastScale = 0;
-    /// The quality that `m_lastScale` belongs to.
+    /// The quality and the screen's width and height that `m_lastScale` belongs to.
     QualityEnum m_lastScaleQuality{};
+    std::pair<int, int> m_lastScaleScreen{};
     /// Counts the captures, so that the stop of one ends no later one.
     unsigned m_captures = 0;
     Engine::Lifetime m_lifetime;

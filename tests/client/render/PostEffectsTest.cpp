@@ -26,6 +26,7 @@
 #include "engine/graphics/internal/Gpu.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Device.h"
+#include "engine/system/Screen.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/graphics/DrawingTest.h"
 
@@ -381,6 +382,36 @@ TEST_F(FullHdTest, AtMiddleTheShowRendersSmallAndFillsTheScreen) {
     EXPECT_TRUE(Looks(At(-0.12f, -0.2f), Testing::kWhite));
     EXPECT_TRUE(Looks(At(0.2f, 0.3f), Testing::kBlack));
     EXPECT_EQ(camera->Viewport(), (Rect{0, 0, 1, 1}));
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+}
+
+// A screen turned behind a dialog is not the one whose scale the capture kept: the show's bloom, which follows the
+// screen, draws at the turned screen's scale once the dialog closes, not smaller for the width that it had before.
+TEST_F(FullHdTest, AScaleKeptForAScreenTurnedBehindADialogIsNotGivenBack) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    const auto bloom = camera->Owner().AddComponent<AvatarBloom>();
+    Frame();
+    ASSERT_NEAR(bloom->Scale(), 1280.0f / 1920, 1e-5f);
+    SceneCameraRTMode mode;
+    mode.SetRenderCamera(camera);
+    mode.SwitchToBGMode();
+    EXPECT_EQ(bloom->Scale(), 1);
+    Screen::SetResolution(1080, 1920);
+    mode.FollowScreen();
+    Frame();
+    mode.SwitchToNormalMode();
+    Frame();
+    EXPECT_EQ(bloom->Scale(), 1) << "1280 pixels or more across the turned screen";
+
+    // Not turned, the screen has the kept scale back.
+    Screen::SetResolution(1920, 1080);
+    Frame();
+    ASSERT_NEAR(bloom->Scale(), 1280.0f / 1920, 1e-5f);
+    mode.SetRenderCamera(camera);
+    mode.SwitchToBGMode();
+    Frame();
+    mode.SwitchToNormalMode();
+    EXPECT_NEAR(bloom->Scale(), 1280.0f / 1920, 1e-5f);
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 
