@@ -1,5 +1,7 @@
 #include "client/render/posteffects/SceneCameraRTMode.h"
 
+#include <type_traits>
+
 #include "client/camera/CameraController.h"
 #include "client/framework/boot/GameManager.h"
 #include "client/platform/quality/DeviceQuality.h"
@@ -101,11 +103,15 @@ void SceneCameraRTMode::NormalizedScale() {
 
 void SceneCameraRTMode::RecoverScale() {
     if (!m_renderCamera) return;
-    // A quality chosen behind the dialog, as in a settings window, has set its own scale; and a scale kept for a screen
-    // that has turned or changed its size since is not the new one's: an effect that follows the screen would keep it.
-    const bool kept = m_lastScale > 0 && m_lastScaleQuality == DeviceQuality::Instance().GetCurrentQuality() &&
-                      m_lastScaleScreen == std::pair{Screen::Width(), Screen::Height()};
-    EachScaledEffect(*m_renderCamera, [this, kept](auto& effect) {
+    // A quality chosen behind the dialog, as in a settings window, has set its own scale.
+    const bool kept = m_lastScale > 0 && m_lastScaleQuality == DeviceQuality::Instance().GetCurrentQuality();
+    const bool sameScreen = m_lastScaleScreen == std::pair{Screen::Width(), Screen::Height()};
+    EachScaledEffect(*m_renderCamera, [this, kept, sameScreen](auto& effect) {
+        // The show's bloom follows the screen's width: a scale kept for a screen that has turned or changed its size
+        // since is not the new one's, which the bloom takes for itself.
+        if constexpr (std::is_same_v<std::decay_t<decltype(effect)>, AvatarBloom>) {
+            if (!sameScreen) return;
+        }
         if (kept) effect.SetScale(m_lastScale);
     });
     m_lastScale = 0;

@@ -32,8 +32,9 @@ public:
     void ReBuildRT(int curQuality = 0);
     /// The camera's effects draw at full size while it captures; the old scale is kept.
     void NormalizedScale();
-    /// Gives the kept scale back, unless the quality changed since (the resolution setting then gave the effects the
-    /// new quality's scale, which stands) or the screen turned or changed its size: the scale was for the old one.
+    /// Gives the kept scale back, unless the quality changed since: the resolution setting then gave the effects the
+    /// new quality's scale, which stands. The show's bloom, which follows the screen, has it back only on the screen
+    /// that it was kept for.
     void RecoverScale();
     /// Forgets the camera too.
     void DisableRTMode();

@@ -386,7 +386,8 @@ TEST_F(FullHdTest, AtMiddleTheShowRendersSmallAndFillsTheScreen) {
 }
 
 // A screen turned behind a dialog is not the one whose scale the capture kept: the show's bloom, which follows the
-// screen, draws at the turned screen's scale once the dialog closes, not smaller for the width that it had before.
+// screen, draws at the turned screen's scale once the dialog closes, not smaller for the width that it had before. The
+// grading's scale is the resolution setting's, which no turn changes, and comes back.
 TEST_F(FullHdTest, AScaleKeptForAScreenTurnedBehindADialogIsNotGivenBack) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
     const auto bloom = camera->Owner().AddComponent<AvatarBloom>();
@@ -402,9 +403,19 @@ TEST_F(FullHdTest, AScaleKeptForAScreenTurnedBehindADialogIsNotGivenBack) {
     mode.SwitchToNormalMode();
     Frame();
     EXPECT_EQ(bloom->Scale(), 1) << "1280 pixels or more across the turned screen";
+    const auto grading = SceneObject::Create("Main")->AddComponent<AfterEffectControl>();
+    const auto main = grading->Owner().AddComponent<Camera>();
+    grading->SetScale(0.67f);
+    mode.SetRenderCamera(main);
+    mode.SwitchToBGMode();
+    Screen::SetResolution(1920, 1080);
+    mode.FollowScreen();
+    mode.SwitchToNormalMode();
+    EXPECT_FLOAT_EQ(grading->Scale(), 0.67f);
+    main->SetEnabled(false);
+    grading->Owner().Destroy();
 
     // Not turned, the screen has the kept scale back.
-    Screen::SetResolution(1920, 1080);
     Frame();
     ASSERT_NEAR(bloom->Scale(), 1280.0f / 1920, 1e-5f);
     mode.SetRenderCamera(camera);
