@@ -7,6 +7,7 @@
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/posteffects/AvatarBloom.h"
+#include "client/render/posteffects/RenderScale.h"
 #include "client/render/posteffects/RzPostEffects.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/graphics/Camera.h"
@@ -96,7 +97,6 @@ void SceneCameraRTMode::NormalizedScale() {
         if (effect.Scale() >= 1) return;
         m_lastScale = effect.Scale();
         m_lastScaleQuality = DeviceQuality::Instance().GetCurrentQuality();
-        m_lastScaleScreen = {Screen::Width(), Screen::Height()};
         effect.SetScale(1);
     });
 }
@@ -105,14 +105,14 @@ void SceneCameraRTMode::RecoverScale() {
     if (!m_renderCamera) return;
     // A quality chosen behind the dialog, as in a settings window, has set its own scale.
     const bool kept = m_lastScale > 0 && m_lastScaleQuality == DeviceQuality::Instance().GetCurrentQuality();
-    const bool sameScreen = m_lastScaleScreen == std::pair{Screen::Width(), Screen::Height()};
-    EachScaledEffect(*m_renderCamera, [this, kept, sameScreen](auto& effect) {
-        // The show's bloom follows the screen's width: a scale kept for a screen that has turned or changed its size
-        // since is not the new one's, which the bloom takes for itself.
+    EachScaledEffect(*m_renderCamera, [this, kept](auto& effect) {
+        if (!kept) return;
+        // The show's bloom at Middle takes its size from the screen's width, which may have turned or changed behind
+        // the dialog, or before the bloom had followed it: the size kept would then be another screen's.
         if constexpr (std::is_same_v<std::decay_t<decltype(effect)>, AvatarBloom>) {
-            if (!sameScreen) return;
+            if (effect.needScale) return effect.SetScale(MiddleQualityScale());
         }
-        if (kept) effect.SetScale(m_lastScale);
+        effect.SetScale(m_lastScale);
     });
     m_lastScale = 0;
 }

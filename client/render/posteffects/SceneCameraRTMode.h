@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 
 #include "engine/base/Lifetime.h"
 #include "engine/scene/Handle.h"
@@ -33,8 +32,7 @@ public:
     /// The camera's effects draw at full size while it captures; the old scale is kept.
     void NormalizedScale();
     /// Gives the kept scale back, unless the quality changed since: the resolution setting then gave the effects the
-    /// new quality's scale, which stands. The show's bloom, which follows the screen, has it back only on the screen
-    /// that it was kept for.
+    /// new quality's scale, which stands. The show's bloom at Middle takes the scale of the screen as it is then.
     void RecoverScale();
     /// Forgets the camera too.
     void DisableRTMode();
@@ -53,9 +51,8 @@ private:
     std::shared_ptr<Engine::RenderTexture> m_renderTexture;
     /// One saved value for the three effects: the last found below 1 wins.
     float m_lastScale = 0;
-    /// The quality and the screen's width and height that `m_lastScale` belongs to.
+    /// The quality that `m_lastScale` belongs to.
     QualityEnum m_lastScaleQuality{};
-    std::pair<int, int> m_lastScaleScreen{};
     /// Counts the captures, so that the stop of one ends no later one.
     unsigned m_captures = 0;
     Engine::Lifetime m_lifetime;

@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -385,24 +386,31 @@ TEST_F(FullHdTest, AtMiddleTheShowRendersSmallAndFillsTheScreen) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 
-// A screen turned behind a dialog is not the one whose scale the capture kept: the show's bloom, which follows the
-// screen, draws at the turned screen's scale once the dialog closes, not smaller for the width that it had before. The
-// grading's scale is the resolution setting's, which no turn changes, and comes back.
-TEST_F(FullHdTest, AScaleKeptForAScreenTurnedBehindADialogIsNotGivenBack) {
+// The show's bloom at Middle takes its size from the screen's width. A dialog's close gives it the size of the screen
+// as it is then: turned behind the dialog, the screen is not the one whose size the capture kept. The grading's size is
+// the resolution setting's, which no turn changes, and comes back as it was kept.
+TEST_F(FullHdTest, ADialogsCloseGivesTheShowsBloomTheSizeOfTheScreenAsItIsThen) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
     const auto bloom = camera->Owner().AddComponent<AvatarBloom>();
     Frame();
     ASSERT_NEAR(bloom->Scale(), 1280.0f / 1920, 1e-5f);
     SceneCameraRTMode mode;
-    mode.SetRenderCamera(camera);
-    mode.SwitchToBGMode();
-    EXPECT_EQ(bloom->Scale(), 1);
-    Screen::SetResolution(1080, 1920);
-    mode.FollowScreen();
-    Frame();
-    mode.SwitchToNormalMode();
-    Frame();
+    const auto behindADialog = [&](const std::function<void()>& meanwhile) {
+        mode.SetRenderCamera(camera);
+        mode.SwitchToBGMode();
+        meanwhile();
+        mode.SwitchToNormalMode();
+        Frame();
+    };
+    behindADialog([] {});
+    EXPECT_NEAR(bloom->Scale(), 1280.0f / 1920, 1e-5f) << "the same screen has its size back";
+    behindADialog([&] {
+        Screen::SetResolution(1080, 1920);
+        mode.FollowScreen();
+        Frame();
+    });
     EXPECT_EQ(bloom->Scale(), 1) << "1280 pixels or more across the turned screen";
+
     const auto grading = SceneObject::Create("Main")->AddComponent<AfterEffectControl>();
     const auto main = grading->Owner().AddComponent<Camera>();
     grading->SetScale(0.67f);
@@ -412,17 +420,7 @@ TEST_F(FullHdTest, AScaleKeptForAScreenTurnedBehindADialogIsNotGivenBack) {
     mode.FollowScreen();
     mode.SwitchToNormalMode();
     EXPECT_FLOAT_EQ(grading->Scale(), 0.67f);
-    main->SetEnabled(false);
     grading->Owner().Destroy();
-
-    // Not turned, the screen has the kept scale back.
-    Frame();
-    ASSERT_NEAR(bloom->Scale(), 1280.0f / 1920, 1e-5f);
-    mode.SetRenderCamera(camera);
-    mode.SwitchToBGMode();
-    Frame();
-    mode.SwitchToNormalMode();
-    EXPECT_NEAR(bloom->Scale(), 1280.0f / 1920, 1e-5f);
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 
