@@ -88,6 +88,13 @@ void RapidBlurEffect::OnReturnLogin() {
     CloseBlur();
 }
 
+void RapidBlurEffect::OnUpdate() {
+    // A scene entered or a camera switched on behind the dialog draws under the picture too, until the dialog closes.
+    if (Current() != Handle<RapidBlurEffect>(this)) return;
+    const SceneCameraRTMode* mode = CameraController::Instance().sceneCameraRTMode.get();
+    if (mode && mode->renderTexture()) StopOthersUnder(mode->renderCamera());
+}
+
 void RapidBlurEffect::OnStart() {
     FindShader();
     if (!SupportsImageEffects()) SetEnabled(false);
@@ -148,7 +155,8 @@ void RapidBlurEffect::StopOthersUnder(const Handle<Camera>& camera) {
         if (other->IsActiveAndEnabled() && !other->TargetTexture() && (other->CullingMask() & interface)) break;
         if (other == camera || !DrawsTheSceneOnTheScreen(*other)) continue;
         other->SetEnabled(false);
-        m_stopped.push_back(other);
+        // Once each, also where its scene switches it on again every frame.
+        if (std::ranges::find(m_stopped, other) == m_stopped.end()) m_stopped.push_back(other);
     }
 }
 

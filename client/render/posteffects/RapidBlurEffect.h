@@ -28,6 +28,7 @@ public:
     void Reflect(Engine::Fields& fields) override;
     void OnCreate() override;
     void OnStart() override;
+    void OnUpdate() override;
     void OnDisable() override;
     void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
                        const std::shared_ptr<Engine::RenderTexture>& destination) override;
@@ -55,7 +56,8 @@ private:
     /// Puts a blur with this one's settings on `camera`, unless it is this one's own; takes back one lent before.
     void LendTo(const Engine::Handle<Engine::Camera>& camera);
     void TakeBack();
-    /// Stops the cameras other than `camera` that draw the scene on the screen, until the blur closes.
+    /// Stops the cameras other than `camera` that draw the scene on the screen, until the blur closes; while the
+    /// picture stands, also those that come or are switched on later.
     void StopOthersUnder(const Engine::Handle<Engine::Camera>& camera);
 
     std::shared_ptr<Engine::Material> m_material;

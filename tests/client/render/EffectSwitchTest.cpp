@@ -527,6 +527,24 @@ TEST_F(OwnCameraBlurTest, BlurSettingsGivenBehindADialogLeaveTheScenesCameraToCo
     EXPECT_TRUE(Main().Enabled());
 }
 
+// A scene entered behind a dialog brings a camera of its own, which would draw the whole scene every frame under the
+// opaque picture, seen by nobody. It stops as the cameras under the picture stopped when the dialog opened, and draws
+// once the dialog closes.
+TEST_F(DialogBlurTest, ASceneCameraThatComesBehindADialogStopsUntilItCloses) {
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    client.Frames(3);
+    const Handle<Camera> late = SceneObject::Create("ShowCamera")->AddComponent<Camera>();
+    late->SetDepth(5);
+    late->SetCullingMask(~Layers::Bit(Layers::kUi));
+    client.Frames(2);
+    EXPECT_FALSE(late->Enabled()) << "stopped under the picture";
+    EXPECT_EQ(Mode().renderCamera(), CameraController::Instance().mainCamera()) << "the picture stays the city's";
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+    client.Frames(1);
+    EXPECT_TRUE(late->Enabled());
+    EXPECT_TRUE(Main().Enabled());
+}
+
 // A scene left behind a dialog takes its camera along; the dialog's picture still goes when the dialog closes.
 TEST_F(OwnCameraBlurTest, ADialogsPictureGoesWhenItClosesThoughItsCameraWentBefore) {
     client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
