@@ -123,6 +123,8 @@ private:
     void SetNormalMatQuality(QualityEnum quality);
     void SetQualityTextures(const MaterialPointer& material, QualityEnum quality);
     void SetHMLBuildQuality(QualityEnum quality);
+    /// Shows the children of an inner building that are the variants for `quality`.
+    static void SetVariants(const Engine::Transform& building, QualityEnum quality);
 
     static inline std::weak_ptr<MainCityMgr> m_instance;
 

@@ -68,16 +68,22 @@ void MainCityMgr::AddInnerBuildToCityChild(Transform& building) {
     building.SetParent(cityBuildRoot->GetTransform());
     GetNormalMat(building.Owner());
     mHMLBuildList.push_back(building);
+    // One built or upgraded while the city is open shows the level's variants, as the others do, rather than all of
+    // them over one another until the level changes.
+    if (m_appliedQuality) SetVariants(building, *m_appliedQuality);
 }
 
 void MainCityMgr::SetHMLBuildQuality(QualityEnum quality) {
     std::erase(mHMLBuildList, nullptr);
     for (const Handle<Transform>& building : std::vector(mHMLBuildList)) {
-        if (!building) continue;
-        for (const Handle<Transform>& child : building->Children()) {
-            const std::string& name = child->Name();
-            if (name != "effect" && name != "skin_prop") child->Owner().SetActive(ShowsVariant(name, quality));
-        }
+        if (building) SetVariants(*building, quality);
+    }
+}
+
+void MainCityMgr::SetVariants(const Transform& building, QualityEnum quality) {
+    for (const Handle<Transform>& child : building.Children()) {
+        const std::string& name = child->Name();
+        if (name != "effect" && name != "skin_prop") child->Owner().SetActive(ShowsVariant(name, quality));
     }
 }
 

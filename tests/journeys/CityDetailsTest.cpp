@@ -666,6 +666,29 @@ TEST_F(CityDetailsTest, EachQualityShowsTheBuildingsVariantsNamedForIt) {
     building->Destroy();
 }
 
+// A building that the scripts build while the city is open, as one built or upgraded is, shows the variants of the
+// level at once, as those placed when the city opened do, not all of them over one another until the level changes.
+TEST_F(CityDetailsTest, ABuildingBuiltInTheOpenCityShowsTheVariantsOfTheLevel) {
+    for (const int level : {0, 1, 3}) {
+        SetQuality(level);
+        game.GetPilot().Frames(2);
+        game.RunScript(R"(
+            Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(City.buildings, "MainCity4/ModelPrefab/Buildings/keep", function(object)
+                object.name = "built"
+                LuaHelper.AddInnerBuildToCityChild(object.transform)
+            end)
+            Driver.Frames(3))");
+        Transform& built = Building("built");
+        Transform& keep = Building("keep");
+        for (const Handle<Transform>& variant : built.Children()) {
+            EXPECT_EQ(variant->Owner().ActiveSelf(), keep.Find(variant->Name())->Owner().ActiveSelf())
+                << variant->Name() << " at " << level;
+        }
+        built.Owner().Destroy();
+        game.GetPilot().Frames(1);
+    }
+}
+
 // A quality chosen while another scene lay over the city, as the settings allow in every scene, reaches the city's
 // buildings and scenery when it shows again.
 TEST_F(CityDetailsTest, AQualityChosenWhileTheCityLayHiddenReachesItWhenItShowsAgain) {
