@@ -33,8 +33,10 @@ public:
     /// Stops every tween and forgets the copies and the materials they replaced.
     void Clear();
 
-private:
+    /// One of the glowing copies.
     bool IsCopy(const MaterialPointer& material) const;
+
+private:
     /// Gives a renderer whose fade has ended its own materials back, and forgets them.
     void Restore(const Engine::Handle<Engine::Renderer>& renderer);
     MaterialPointer GetHightLightMat(const MaterialPointer& material);

@@ -1,6 +1,7 @@
 // The city controller's quality: its post effects, and the materials and textures of its buildings for the level.
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "client/camera/CameraController.h"
 #include "client/data/records/CityRecords.h"
@@ -109,7 +110,21 @@ void MainCityMgr::GetNormalMat(SceneObject& object) {
 
 void MainCityMgr::SetNormalMatQuality(QualityEnum quality) {
     std::erase_if(mNormalMats, [](const MaterialPointer& material) { return material->IsDestroyed(); });
+    CollectOwnCopies();
     for (const MaterialPointer& material : std::vector(mNormalMats)) SetQualityTextures(material, quality);
+}
+
+void MainCityMgr::CollectOwnCopies() {
+    if (!sceneSetings || !rootObj) return;
+    // A renderer given a copy of its material for itself alone, to breathe or to take a texture of its own, draws with
+    // that copy, which bears its material's name: it takes the level's textures as the material does.
+    std::unordered_set<MaterialPointer> known(mNormalMats.begin(), mNormalMats.end());
+    for (const Handle<Renderer>& renderer : rootObj->GetComponentsInChildren<Renderer>(true)) {
+        for (const MaterialPointer& material : renderer->SharedMaterials()) {
+            if (!material || !sceneSetings->normalMats.contains(material->Name()) || m_glow.IsCopy(material)) continue;
+            if (known.insert(material).second) mNormalMats.push_back(material);
+        }
+    }
 }
 
 void MainCityMgr::SetQualityTextures(const MaterialPointer& material, QualityEnum quality) {
