@@ -35,6 +35,13 @@ bool ShowsVariant(std::string_view name, QualityEnum quality) {
     return name == "HML" || name == "appoint";
 }
 
+bool HasVariants(const Transform& building) {
+    constexpr std::string_view kVariants[] = {"HM", "ML", "L", "HML", "H"};
+    return std::ranges::any_of(building.Children(), [&](const Handle<Transform>& child) {
+        return std::ranges::find(kVariants, std::string_view(child->Name())) != std::end(kVariants);
+    });
+}
+
 }  // namespace
 
 void MainCityMgr::ChangeQuality(QualityEnum quality) {
@@ -70,8 +77,8 @@ void MainCityMgr::AddInnerBuildToCityChild(Transform& building) {
     GetNormalMat(building.Owner());
     mHMLBuildList.push_back(building);
     // One built or upgraded while the city is open shows the level's variants, as the others do, rather than all of
-    // them over one another until the level changes.
-    if (m_appliedQuality) SetVariants(building, *m_appliedQuality);
+    // them over one another until the level changes. What has no variants (the placement grid) stays as it came.
+    if (m_appliedQuality && HasVariants(building)) SetVariants(building, *m_appliedQuality);
 }
 
 void MainCityMgr::SetHMLBuildQuality(QualityEnum quality) {
