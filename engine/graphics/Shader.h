@@ -60,6 +60,12 @@ public:
     /// driver's copies of them: a software driver holds about a megabyte for each. They compile again when they next
     /// draw. For when a scene or a quality level has gone.
     static void DropVariantsUnusedByNextFrame();
+    /// The same, but keeps compiled the kSpareVariants of them that drew last (fewer where more drew last in the same
+    /// frame), for a quality level or a look that may come back. A DropVariantsUnusedByNextFrame before the frame's
+    /// end has the last word, and the next drop takes what stayed.
+    static void SetAsideVariantsUnusedByNextFrame();
+    /// Each holds the driver's copy: 0.5 to 1 MB in software.
+    static constexpr int kSpareVariants = 24;
 
     explicit Shader(ShaderSource source);
     ~Shader() override;

@@ -11,6 +11,7 @@
 #include "engine/base/Text.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/Culling.h"
 #include "engine/graphics/internal/Gpu.h"
 #include "engine/graphics/internal/Program.h"
 
@@ -282,8 +283,9 @@ std::vector<ShaderPass*>& Living() {
     return *passes;
 }
 
-/// Whether the frame being drawn decides which variants stay.
+/// Whether the frame being drawn decides which variants stay, and how many of those that it leaves unused.
 bool g_dropsUnused = false;
+size_t g_spares = 0;
 
 }  // namespace
 
@@ -304,6 +306,7 @@ ShaderPass::Compiled& ShaderPass::At(Keywords keywords) {
     else if (variant->program->IsLost())
         variant->program = Compile(keywords, m_toldFaults);
     variant->isUsed = true;
+    variant->lastUsed = FrameNumber();
     return *variant;
 }
 
@@ -317,13 +320,14 @@ void ShaderPass::Prepare(Keywords keywords) {
     const auto variant = std::ranges::find(m_variants, keywords, &Compiled::keywords);
     if (variant != m_variants.end() && !variant->program->IsLost()) {
         variant->isUsed = true;
+        variant->lastUsed = FrameNumber();
         return;
     }
     std::set<std::string> quiet;
     std::unique_ptr<Program> program = Compile(keywords, quiet);
     if (program->Failed()) return;
     if (variant == m_variants.end())
-        m_variants.push_back({keywords, std::move(program)});
+        m_variants.push_back({.keywords = keywords, .program = std::move(program), .lastUsed = FrameNumber()});
     else
         variant->program = std::move(program);
 }
@@ -367,25 +371,43 @@ bool ShaderPass::PlacesCornersPlainly(Keywords keywords) {
     return *variant.placesPlainly;
 }
 
-void ShaderPass::DropUnusedAfterNextFrame() {
-    g_dropsUnused = true;
+void ShaderPass::MarkAllUnused() {
     for (ShaderPass* pass : Living()) {
         for (Compiled& variant : pass->m_variants) variant.isUsed = false;
     }
 }
 
-void ShaderPass::DropIdVariants() {
-    for (ShaderPass* pass : Living()) {
-        for (Compiled& variant : pass->m_variants) variant.ids.reset();
-    }
+void ShaderPass::DropUnusedAfterNextFrame() {
+    g_dropsUnused = true;
+    g_spares = 0;
+    MarkAllUnused();
+}
+
+void ShaderPass::SetAsideUnusedAfterNextFrame(size_t spares) {
+    if (!g_dropsUnused) g_spares = spares;
+    g_dropsUnused = true;
+    MarkAllUnused();
 }
 
 int ShaderPass::EndFrame() {
     if (!std::exchange(g_dropsUnused, false)) return 0;
+    const size_t spares = std::exchange(g_spares, 0);
     // One that failed holds nothing, and would log its fault again.
-    const auto drops = [](const Compiled& variant) { return !variant.isUsed && !variant.program->Failed(); };
+    const auto isUnused = [](const Compiled& variant) { return !variant.isUsed && !variant.program->Failed(); };
+    std::vector<uint64_t> lastUses;
+    for (const ShaderPass* pass : Living()) {
+        for (const Compiled& variant : pass->m_variants)
+            if (isUnused(variant)) lastUses.push_back(variant.lastUsed);
+    }
+    if (lastUses.size() <= spares) return 0;
+    // The first that goes: those that drew later stay, at most `spares`, fewer where some last drew in the same frame.
+    const auto first = lastUses.begin() + static_cast<ptrdiff_t>(spares);
+    std::ranges::nth_element(lastUses, first, std::ranges::greater{});
+    const uint64_t keptAfter = *first;
+    // Those that stay count as unused still, so that the next call that drops or sets aside may take them.
+    const auto goes = [&](const Compiled& variant) { return isUnused(variant) && variant.lastUsed <= keptAfter; };
     size_t dropped = 0;
-    for (ShaderPass* pass : Living()) dropped += std::erase_if(pass->m_variants, drops);
+    for (ShaderPass* pass : Living()) dropped += std::erase_if(pass->m_variants, goes);
     return static_cast<int>(dropped);
 }
 
