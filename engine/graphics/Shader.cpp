@@ -129,7 +129,7 @@ void Shader::DropVariantsUnusedByNextFrame() {
 }
 
 void Shader::SetAsideVariantsUnusedByNextFrame() {
-    Gpu::ShaderPass::SetAsideUnusedAfterNextFrame(kSpareVariants);
+    Gpu::ShaderPass::SetAsideUnusedAfterNextFrame(kSparePrograms);
 }
 
 Shader::Shader(ShaderSource source)

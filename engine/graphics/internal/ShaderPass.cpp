@@ -394,18 +394,24 @@ int ShaderPass::EndFrame() {
     const size_t spares = std::exchange(g_spares, 0);
     // One that failed holds nothing, and would log its fault again.
     const auto isUnused = [](const Compiled& variant) { return !variant.isUsed && !variant.program->Failed(); };
-    std::vector<uint64_t> lastUses;
+    // Of each unused variant, when it last drew and how many programs it holds.
+    std::vector<std::pair<uint64_t, size_t>> unused;
     for (const ShaderPass* pass : Living()) {
         for (const Compiled& variant : pass->m_variants)
-            if (isUnused(variant)) lastUses.push_back(variant.lastUsed);
+            if (isUnused(variant)) unused.emplace_back(variant.lastUsed, variant.ids ? 2 : 1);
     }
-    if (lastUses.size() <= spares) return 0;
-    // The first that goes: those that drew later stay, at most `spares`, fewer where some last drew in the same frame.
-    const auto first = lastUses.begin() + static_cast<ptrdiff_t>(spares);
-    std::ranges::nth_element(lastUses, first, std::ranges::greater{});
-    const uint64_t keptAfter = *first;
+    // Those that drew last stay while their programs come to `spares` at most: those that last drew in one frame all
+    // stay or all go. The rest go, from the frame of the first that would be one too many.
+    std::ranges::sort(unused, std::ranges::greater{});
+    uint64_t keptAfter = 0;
+    size_t held = 0;
+    for (size_t at = 0; at < unused.size() && !keptAfter; ++at) {
+        held += unused[at].second;
+        if (held > spares) keptAfter = unused[at].first + 1;
+    }
+    if (!keptAfter) return 0;
+    const auto goes = [&](const Compiled& variant) { return isUnused(variant) && variant.lastUsed < keptAfter; };
     // Those that stay count as unused still, so that the next call that drops or sets aside may take them.
-    const auto goes = [&](const Compiled& variant) { return isUnused(variant) && variant.lastUsed <= keptAfter; };
     size_t dropped = 0;
     for (ShaderPass* pass : Living()) dropped += std::erase_if(pass->m_variants, goes);
     return static_cast<int>(dropped);

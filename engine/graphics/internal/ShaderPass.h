@@ -50,8 +50,9 @@ public:
     /// Every variant of every pass counts as unused until a draw asks for it again; at the next EndFrame, those that
     /// none did are deleted, with the driver's compiled copies (and their id variants).
     static void DropUnusedAfterNextFrame();
-    /// The same, but at the next EndFrame the `spares` of those left unused that drew last stay compiled, for a draw
-    /// that may ask for them again. A call of DropUnusedAfterNextFrame before that frame's end has the last word.
+    /// The same, but at the next EndFrame those left unused that drew last stay compiled while their programs, id
+    /// variants included, come to `spares` at most, for a draw that may ask for them again. A call of
+    /// DropUnusedAfterNextFrame before that frame's end has the last word.
     static void SetAsideUnusedAfterNextFrame(size_t spares);
     /// For the renderer, once a frame has been drawn. Gives how many variants went.
     static int EndFrame();

@@ -206,7 +206,7 @@ TEST_F(MaterialTest, VariantsThatTheNextFrameLeavesUnusedAreDroppedAndCompileAga
 TEST_F(MaterialTest, VariantsSetAsideStayCompiledUpToABoundAndGoWithTheNextDrop) {
     const AllTrianglesSent withoutIdPrograms;
     const auto programs = [] { return Gpu::Name::Alive(Gpu::Name::Kind::Program); };
-    const int variants = Shader::kSpareVariants + 2;
+    const int variants = Shader::kSparePrograms + 2;
     std::string switches;
     for (int keyword = 0; keyword < variants; ++keyword) switches += fmt::format("#ifdef LEVEL{}\n#endif\n", keyword);
     AddQuad(MaterialOf(MeshPass("vec4(0.0, 1.0, 0.0, 1.0)", switches)));
@@ -224,7 +224,7 @@ TEST_F(MaterialTest, VariantsSetAsideStayCompiledUpToABoundAndGoWithTheNextDrop)
 
     Shader::SetAsideVariantsUnusedByNextFrame();
     Frame();
-    EXPECT_EQ(programs(), plain + Shader::kSpareVariants) << "the two drawn first went";
+    EXPECT_EQ(programs(), plain + Shader::kSparePrograms) << "the two drawn first went";
     EXPECT_EQ(drawAt(variants - 1), 0);
     EXPECT_EQ(drawAt(2), 0);
     EXPECT_EQ(drawAt(0), 1);
