@@ -283,8 +283,9 @@ std::vector<ShaderPass*>& Living() {
     return *passes;
 }
 
-/// Whether the frame being drawn decides which variants stay, and how many of those that it leaves unused.
+/// Whether the frame being drawn decides which variants stay.
 bool g_dropsUnused = false;
+/// How many programs of the variants that it leaves unused may stay compiled.
 size_t g_spares = 0;
 
 }  // namespace
