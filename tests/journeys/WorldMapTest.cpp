@@ -43,6 +43,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -575,6 +576,39 @@ TEST_F(WorldMap, LevelsChosenWhileTheMapLiesHiddenReachItsWeatherOnceWhenItShows
     Run(R"(Over(nil, "the map again") Driver.Frames(3))");
     EXPECT_EQ(screens(), 1u) << "at High, the sandstorm once";
     EXPECT_EQ(Werther::WeatherSystem::Instance()->CurWeatherType(), Werther::WeatherType::WT_SANDSTORM);
+}
+
+// Once the map has been shown, it draws with the programs that it has compiled: as the camera pans and comes to rest
+// (each time taking the picture of what shows, with programs of its own), as the level goes to Middle, which leaves the
+// weather out, and comes back to High, and as the weather changes and changes back. Each program compiled in a frame
+// of the map once shown is a hitch of some milliseconds in software.
+TEST_F(WorldMap, ThePannedMapCompilesNoProgramAsItComesToRestOrItsLevelOrWeatherGoesAndComesBack) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    m_game.Visit("world");
+    const auto round = [&] {
+        int programs = 0;
+        const auto frames = [&](int count) {
+            for (int frame = 0; frame < count; ++frame) {
+                m_game.GetPilot().Frames(1);
+                programs += Graphics::LastFrame().programs;
+            }
+        };
+        for (const float east : {1.5f, -1.5f}) {
+            for (int step = 0; step < 3; ++step) Pan(east);
+            frames(6);
+        }
+        for (const QualityEnum level : {QualityEnum::Middle, QualityEnum::High}) {
+            DeviceQuality::Instance().ChangeQuality(level);
+            frames(6);
+        }
+        for (const int weather : {1306, 1303}) {
+            Run(fmt::format("LuaHelper.ChangeWeather({})", weather));
+            frames(30);
+        }
+        return programs;
+    };
+    ASSERT_GT(round(), 0) << "the first time";
+    EXPECT_EQ(round(), 0);
 }
 
 // A script whose handler of the cell looked at or of the window (24, 50, 48) fails during the map's first jump, or of
