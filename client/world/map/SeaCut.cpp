@@ -94,8 +94,8 @@ std::optional<Rect> SeaCut::Showing(const Matrix4& worldToClip, int width, int h
     }
     if (left == 0 && bottom == 0 && right == columns && top == rows) return std::nullopt;
     if (left >= right) return Rect{};
-    // Widened by a pixel or two, so that a viewport that a hook scales meanwhile, which rounds the edges to its own
-    // pixels, still takes in every pixel of the blocks.
+    // Widened, so that a viewport that a hook shrinks meanwhile (to a tenth at the least), which rounds the edges to
+    // its own pixels, still takes in every pixel of the blocks.
     const auto fraction = [](int blocks, int widen, int size) {
         return static_cast<float>(std::clamp(blocks * kBlock + widen, 0, size)) / static_cast<float>(size);
     };

@@ -21,8 +21,9 @@ public:
     static constexpr int kBlock = 64;
     /// World units by which a block's reach on the ground is widened before its cells are asked.
     static constexpr float kMargin = 0.02f;
-    /// Pixels by which the cut is widened on each side.
-    static constexpr int kWiden = 2;
+    /// Pixels by which the cut is widened on each side: more than half a pixel of a picture drawn at a tenth of the
+    /// size.
+    static constexpr int kWiden = 6;
 
     void SetGround(std::weak_ptr<const SolidGround> ground) { m_ground = std::move(ground); }
     void OnWillRender(Engine::Camera& camera) override;
