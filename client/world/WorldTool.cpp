@@ -222,7 +222,10 @@ std::vector<OffSetData> CreateArea(const Vector2& gridPos, int length, bool only
         // Odd columns sit half a row lower, which mirrors the stagger.
         if (oddColumn) dy = -dy - (1 - length % 2);
         const Vector2 offset(dx, dy);
-        cells.push_back({.idx = GridPosToIdx(gridPos + offset),
+        // Beyond the map's west or east side the index would name a cell of the neighbouring row at the other side.
+        const int column = Math::ToInt(gridPos.x + offset.x);
+        const bool isBeyondSide = column < 0 || column >= numberTilesX;
+        cells.push_back({.idx = isBeyondSide ? kNoCell : GridPosToIdx(gridPos + offset),
                          .off = offset,
                          .isEdge = isRim,
                          .side = isRim ? SideOfRim(dx, dy, length, oddColumn) : Edge::center,

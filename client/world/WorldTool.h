@@ -86,7 +86,8 @@ float GetBigMapHeightRatio(int idx);
 bool IsSideGrid(int idx);
 
 /// The cells of a square of that side round a centre, or only its rim, from the middle row outwards. The centre of an
-/// even square is the southern of its four middle cells.
+/// even square is the southern of its four middle cells. A cell beyond the map's west or east side keeps its grid
+/// position and has `kNoCell` for its index, which would otherwise name a cell at the other side, a row off.
 std::vector<OffSetData> CreateArea(int idx, int length, bool onlyEdge);
 std::vector<OffSetData> CreateArea(const Engine::Vector2& gridPos, int length, bool onlyEdge);
 

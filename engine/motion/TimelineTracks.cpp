@@ -154,7 +154,7 @@ class BehaviourPlayer : public TrackPlayer {
 public:
     BehaviourPlayer(const std::vector<BehaviourClip>& clips, Director& director) : m_director(director) {
         for (const BehaviourClip& clip : clips) {
-            if (clip.asset) m_clips.push_back({clip, clip.asset->CreateBehaviour(director.Owner())});
+            if (clip.asset) m_clips.push_back({clip, clip.asset->CreateBehaviour(director.Owner(), clip)});
         }
     }
 

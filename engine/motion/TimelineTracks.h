@@ -96,8 +96,9 @@ public:
 /// The authored settings of such a clip. A subclass must be a registered `DataClass`.
 class ClipAsset : public DataAsset {
 public:
-    /// `owner` is the director's object.
-    virtual std::unique_ptr<ClipBehaviour> CreateBehaviour(SceneObject& owner) = 0;
+    /// `owner` is the director's object, and `span` the stretch of the timeline that this clip takes. One asset may
+    /// serve several clips, on one track or on several.
+    virtual std::unique_ptr<ClipBehaviour> CreateBehaviour(SceneObject& owner, const TimelineSpan& span) = 0;
 };
 
 struct BehaviourClip : TimelineSpan {

@@ -17,11 +17,13 @@
 #include "client/data/tables/MSPConfigManager.h"
 #include "client/framework/data/DataManager.h"
 #include "client/framework/data/PlayerData.h"
+#include "client/framework/lua/LuaManager.h"
 #include "client/framework/scenes/SceneManager.h"
 #include "client/maincity/MainCityTimelineMgr.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/weather/BrightnessManager.h"
 #include "client/render/weather/BrightnessSaturationAndContrast.h"
+#include "client/render/weather/TextureLerpColor.h"
 #include "client/render/weather/WeatherKinds.h"
 #include "client/render/weather/WeatherSystem.h"
 #include "client/resources/manager/AssetDependentRunTimeTool.h"
@@ -817,18 +819,18 @@ TEST_F(WorldMap, TheWheelDrawsBackFartherThanTheMapOpens) {
 }
 
 // Shown again from under the city, the map has its preset back, with the guide's near limit of 11.5 at which the wheel
-// had nothing to draw back by, and its light, which went with the city laid over it, hangs over it again.
+// had nothing to draw back by, and its light, which hid under the city laid over it, shows over it again.
 TEST_F(WorldMap, TheMapShownAgainFromUnderTheCityDrawsBackAsFarAndHasItsLight) {
     m_game.Visit("world");
     Run(R"(Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom")
            local farthest = LuaHelper.GetCameraControllerMax()
            assert(World.overlay, "no light over the map")
            Over(1, "the city over the map")
-           assert(not World.overlay, "the map's light hangs over the city")
+           assert(not World.overlay.activeInHierarchy, "the map's light hangs over the city")
            Over(nil, "the map again")
            Driver.Frames(30)
            assert(LuaHelper.GetCameraControllerMax() == farthest, LuaHelper.GetCameraControllerMax() .. " against " .. farthest)
-           assert(World.overlay, "no light over the map shown again"))");
+           assert(World.overlay and World.overlay.activeInHierarchy, "no light over the map shown again"))");
 }
 
 // A tap says what it hit beside the tapped point: the player's castle, where the map opens, and bare ground away from
@@ -1182,6 +1184,63 @@ TEST_F(WorldMap, TheWeathersLightHangsUnderTheInterfaceWhileTheMapIsUp) {
     EXPECT_FALSE(weather->lightshafts->Owner().ActiveInHierarchy()) << "rain hides the shafts";
     m_game.Visit("city");
     EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 0u) << "the overlay went with the map";
+}
+
+// The map's light waits, hidden, under the city laid over the map, for the weather that lit it: made anew when the map
+// showed again, it shone as the content has it, the shafts of the sun through the rain, and the rain, which takes no
+// second request for itself, could not light it again. A light still on its way when the city came is lit as it comes.
+TEST_F(WorldMap, TheLightOfTheMapShownAgainFromUnderTheCityIsTheWeathers) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    m_game.Visit("world");
+    Run(R"(Driver.Until(function() return World.overlay end, "the light over the map")
+           Engine.Preferences.SetInt(World.WEATHER_KEY, 4)
+           World.ApplyWeather()
+           Driver.Frames(2)
+           Over(1, "the city over the map")
+           Driver.Frames(2))");
+    EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 1u);
+    for (const Handle<Transform>& light : Gui::StageCamera::Main()->GetTransform().Children())
+        EXPECT_FALSE(light->Owner().ActiveInHierarchy()) << "the map's light hangs over the city";
+    Run(R"(Over(nil, "the map again")
+           Driver.Frames(30))");
+    const Handle<Werther::WeatherSystem> weather = Werther::WeatherSystem::Instance();
+    ASSERT_TRUE(weather && weather->fogPlane1 && weather->lightshafts && weather->topBrightnessTexColor);
+    EXPECT_TRUE(weather->fogPlane1->ActiveInHierarchy()) << "the glow shows again";
+    EXPECT_FALSE(weather->lightshafts->Owner().ActiveInHierarchy()) << "the sun shines through the rain";
+    EXPECT_EQ(weather->topBrightnessTexColor->TargetColor().a, 0) << "the rain fades the glow out";
+
+    // The light on its way as the city is laid over the map, and the weather waiting for it.
+    Run(R"(Scenes.Go("city")
+           Driver.Until(function() return Scenes.current.name == "city" and Driver.IsInGame() end, "the city"))");
+    Run(kLateSyncReads);
+    Run(R"(Scenes.Go("world")
+           Driver.Until(function() return Scenes.current.name == "world" and Driver.IsInGame() end, "the map")
+           assert(not World.overlay and World.weatherWaits, "the light is to come later")
+           Over(1, "the city over the map")
+           TimelySyncReads()
+           Over(nil, "the map again")
+           Driver.Until(function() return World.overlay end, "the light over the map")
+           Driver.Frames(2))");
+    ASSERT_TRUE(weather && weather->lightshafts);
+    EXPECT_EQ(weather->CurWeatherType(), Werther::WeatherType::WT_RAIN) << "the weather waited for its light";
+    EXPECT_FALSE(weather->lightshafts->Owner().ActiveInHierarchy()) << "the sun shines through the rain";
+    Run("Engine.Preferences.SetInt(World.WEATHER_KEY, 1) World.ApplyWeather() Driver.Frames(2)");
+}
+
+// The light that waits, hidden, under the city laid over the map goes with the game at a return to login: the next
+// game's map has one light.
+TEST_F(WorldMap, TheLightHiddenUnderTheCityGoesAtAReturnToLogin) {
+    m_game.Visit("world");
+    Run(R"(Driver.Until(function() return World.overlay end, "the light over the map")
+           Over(1, "the city over the map"))");
+    ASSERT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 1u);
+    LuaManager::Instance()->DoString("LuaHelper.ReturnLogin()");
+    AwaitTheLoginScene(m_game);
+    EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 0u) << "the light hangs over the login";
+    m_game.LogIn();
+    m_game.Visit("world");
+    Run(R"(Driver.Until(function() return World.overlay end, "the light over the map"))");
+    EXPECT_EQ(Gui::StageCamera::Main()->GetTransform().ChildCount(), 1u);
 }
 
 // The weather finds its light under the interface when it is asked for, and the same weather is not asked for twice: a

@@ -695,6 +695,38 @@ TEST_F(WorldMarks, APlacementEnteredOnTheMapsRimMovesInwards) {
     }
 }
 
+// A placement at the map's west side, moved a cell inwards, still reaches beyond it: it is not offered, and its mark
+// beyond the side stands there, not on a cell at the other side of the map.
+TEST_F(WorldMarks, APlacementReachingBeyondTheMapsSideIsNotOffered) {
+    OwnMarks own;
+    const int row = 100;
+    own.marks.ChangeEditMode(true, WorldTool::GridPosToIdx(3, row), "3;2;1;2");
+    ASSERT_EQ(own.marks.GetCurIdx(), WorldTool::GridPosToIdx(3, row)) << "a free square two cells in";
+    own.marks.ChangeEditMode(false, 0, "");
+    own.marks.ChangeEditMode(true, WorldTool::GridPosToIdx(0, row), "3;2;1;2");
+    EXPECT_EQ(own.marks.GetCurIdx(), -1);
+    ASSERT_EQ(own.Placement().size(), 9u);
+    for (const auto& mark : own.Placement()) EXPECT_LT(mark->GetPos().x, 4) << mark->GetPos().z;
+    // Moved on, the square fits, and its marks all stand on it.
+    own.marks.Move(WorldTool::GridPosToIdx(3, row));
+    EXPECT_EQ(own.marks.GetCurIdx(), WorldTool::GridPosToIdx(3, row));
+    std::set<int> placed;
+    for (const auto& mark : own.Placement()) placed.insert(WorldTool::WorldPosToIdx(mark->GetPos()));
+    EXPECT_EQ(placed, Square(WorldTool::GridPosToIdx(3, row)));
+    own.marks.ChangeEditMode(false, 0, "");
+
+    // So at the top, where the indices of the row above are negative and decode to cells far off.
+    const int column = 100;
+    own.marks.ChangeEditMode(true, WorldTool::GridPosToIdx(column, 0), "4;2;1;2");
+    EXPECT_EQ(own.marks.GetCurIdx(), -1);
+    ASSERT_EQ(own.Placement().size(), 16u);
+    for (const auto& mark : own.Placement()) {
+        EXPECT_NEAR(mark->GetPos().x, column, 3);
+        EXPECT_GT(mark->GetPos().z, -8);
+    }
+    own.marks.ChangeEditMode(false, 0, "");
+}
+
 // The entries of a grid text are laid out from the largest side down: a placement of side 3 and a cursor grown to side
 // 2, which, its side being even, stands one unit further along z. Of two cursor entries the smaller is laid out last.
 TEST_F(WorldMarks, AGridTextIsLaidOutFromItsLargestSideDown) {
@@ -1009,6 +1041,41 @@ TEST_F(WorldMarks, ATerritoryWhoseCellsLieBeyondTheGridIsDrawnWithoutPartners) {
            LuaHelper.DrawMapArea(home, 3, 7, cells)
            Driver.Frames(1))");
     EXPECT_EQ(BorderedQuads(), 8);
+}
+
+// A square at the map's west side reaches beyond it, where an index would name a cell of the neighbouring row at the
+// east side: its border stands on the map's own cells only, and finds no partner at the other side, where the outline
+// of an ally's square there stays whole.
+TEST_F(WorldMarks, ATerritoryAtTheMapsSideIsDrawnOnItsOwnSideOnly) {
+    const auto square = [](const Vector2& centre) {
+        auto cells = WorldTool::CreateArea(WorldTool::GridPosToIdx(centre), 5, true);
+        for (auto& cell : cells) cell.belongAlliance = 7;
+        return cells;
+    };
+    // Of the cells on the map, or of those beyond its side where their indices would lie, as the arithmetic has it.
+    const auto sides = [](const std::vector<WorldTool::OffSetData>& cells, bool beyond) {
+        std::map<std::pair<int, int>, Edge> seen;
+        for (const auto& cell : cells) {
+            const int x = static_cast<int>(cell.pos.x), y = static_cast<int>(cell.pos.y);
+            if ((x < 0) == beyond) seen[{x, y}] = DrawArea::Instance()->SideOf(x + y * WorldTool::numberTilesX);
+        }
+        return seen;
+    };
+    const auto west = square({1, 300});
+    Map().DrawMapArea(WorldTool::GridPosToIdx(1, 300), 5, 7, west, false);
+    for (const auto& [at, side] : sides(west, true)) {
+        EXPECT_EQ(side, Edge::center) << "beyond the side, at " << at.first << ", " << at.second;
+    }
+    const auto alone = sides(west, false);
+    for (int row = 297; row <= 303; ++row) {
+        const int centre = WorldTool::GridPosToIdx(717 + row % 2, row);
+        const auto east = square(WorldTool::IdxToGirdPos(centre));
+        Map().DrawMapArea(centre, 5, 7, east, false);
+        EXPECT_EQ(sides(west, false), alone) << "an ally at the east side, row " << row;
+        Map().RemoveMpaArea(centre);
+    }
+    Map().RemoveMpaArea(WorldTool::GridPosToIdx(1, 300));
+    Settle();
 }
 
 // Squares to the north-east and south-east of the home one meet both lines of its eastern corner, which then keeps

@@ -50,8 +50,19 @@ bool LegacyAnimationSound::IsValid() const {
     return std::ranges::any_of(AudioEvents, &AudioEventRef::IsValid, &AnimationAudioEvent::AudioEvent);
 }
 
+void LegacyAnimationSound::OnCreate() {
+    AudioEmitter3D::OnCreate();
+    // An object made in the middle of a frame plays its clip in that frame's animation, before it starts: written only
+    // at the start, the sounds of the clip's first moments would be missed by it.
+    WriteEvents();
+}
+
 void LegacyAnimationSound::OnStart() {
     AudioEmitter3D::OnStart();
+    WriteEvents();
+}
+
+void LegacyAnimationSound::WriteEvents() {
     const auto player = GetComponent<Engine::AnimationPlayer>();
     if (!player || FrameRate <= 0) return;
 

@@ -17,8 +17,8 @@ struct AnimationAudioEvent {
     AudioEventRef AudioEvent;
 };
 
-/// Gives sounds to the clips of its object's `AnimationPlayer`, by writing events into them when it starts. Clips are
-/// shared, so each takes at most one event for any one sound.
+/// Gives sounds to the clips of its object's `AnimationPlayer`, by writing events into them when it comes to life and
+/// again when it starts. Clips are shared, so each takes at most one event for any one sound.
 class LegacyAnimationSound : public AudioEmitter3D {
 public:
     /// What those events call.
@@ -27,12 +27,17 @@ public:
 
     void Reflect(Engine::Fields& fields) override;
     bool IsValid() const override;
+    void OnCreate() override;
     void OnStart() override;
     bool OnMessage(std::string_view method, const Engine::Value& argument) override;
 
     /// Nothing is written unless it is positive.
     int32_t FrameRate = 30;
     std::vector<AnimationAudioEvent> AudioEvents;
+
+private:
+    /// Those that a clip has already are passed over, so a second call writes only what has been added meanwhile.
+    void WriteEvents();
 };
 
 }  // namespace Melvane::Components

@@ -29,19 +29,22 @@ void SoundTimelineClip::Reflect(Engine::Fields& fields) {
     fields("EndTime", EndTime);
 }
 
-std::unique_ptr<Engine::ClipBehaviour> SoundTimelineClip::CreateBehaviour(Engine::SceneObject& owner) {
+std::unique_ptr<Engine::ClipBehaviour> SoundTimelineClip::CreateBehaviour(Engine::SceneObject& owner,
+                                                                          const Engine::TimelineSpan& span) {
     const std::vector<AudioObject>& emitters = MvEngineHelper::GetOrAddComponent<TimelineSound>(owner)->Emitters;
     const bool isListed = EmitterIndex >= 1 && EmitterIndex <= std::ssize(emitters);
     auto behaviour = std::make_unique<SoundTimelineComponent>();
-    behaviour->Init(Engine::SharedFrom(this), isListed ? emitters[EmitterIndex - 1] : nullptr, owner);
+    // From the clip itself, not from `EndTime`: settings that serve two clips hold the end of only one, and on a track
+    // of the game's own clips nothing writes it.
+    behaviour->Init(Engine::SharedFrom(this), isListed ? emitters[EmitterIndex - 1] : nullptr, owner, span.End());
     return behaviour;
 }
 
 void SoundTimelineComponent::Init(std::shared_ptr<const SoundTimelineClip> clip, AudioObject emitter,
-                                  Engine::SceneObject& owner) {
+                                  Engine::SceneObject& owner, double endTime) {
     m_component = std::move(clip);
     m_director = owner.GetComponent<Engine::Director>();
-    m_endTime = m_component->EndTime;
+    m_endTime = endTime;
     m_emitter = emitter ? emitter : AudioObject(owner);
 }
 

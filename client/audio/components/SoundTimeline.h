@@ -17,7 +17,8 @@ public:
     bool IsValid() const { return AnyValid(StartEvents, EndEvents, StartStates, EndStates); }
 
     void Reflect(Engine::Fields& fields) override;
-    std::unique_ptr<Engine::ClipBehaviour> CreateBehaviour(Engine::SceneObject& owner) override;
+    std::unique_ptr<Engine::ClipBehaviour> CreateBehaviour(Engine::SceneObject& owner,
+                                                           const Engine::TimelineSpan& span) override;
 
     /// At the end, those that ask for it are stopped and reset.
     std::vector<AudioEventRefExt> StartEvents;
@@ -26,14 +27,17 @@ public:
     std::vector<StateRef> EndStates;
     /// Into `TimelineSound::Emitters`, from 1. Any other number means the director's own object.
     int32_t EmitterIndex = 0;
-    /// Seconds on the timeline. The track writes it.
+    /// Seconds on the timeline. The track writes it, for the last of its clips that these settings serve: each clip
+    /// ends at its own end.
     double EndTime = 0;
 };
 
 /// One sound clip in one playing timeline. A pause inside the clip neither ends it nor makes it start again.
 class SoundTimelineComponent : public Engine::ClipBehaviour {
 public:
-    void Init(std::shared_ptr<const SoundTimelineClip> clip, AudioObject emitter, Engine::SceneObject& owner);
+    /// `endTime` is where the clip ends on the timeline, in seconds.
+    void Init(std::shared_ptr<const SoundTimelineClip> clip, AudioObject emitter, Engine::SceneObject& owner,
+              double endTime);
 
     void OnPlay() override;
     void OnPause() override;

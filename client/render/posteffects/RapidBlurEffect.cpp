@@ -88,6 +88,13 @@ void RapidBlurEffect::OnReturnLogin() {
     CloseBlur();
 }
 
+void RapidBlurEffect::OnUpdate() {
+    // A scene entered or a camera switched on behind the dialog draws under the picture too, until the dialog closes.
+    if (Current() != Handle<RapidBlurEffect>(this)) return;
+    const SceneCameraRTMode* mode = CameraController::Instance().sceneCameraRTMode.get();
+    if (mode && mode->renderTexture()) StopOthersUnder(mode->renderCamera());
+}
+
 void RapidBlurEffect::OnStart() {
     FindShader();
     if (!SupportsImageEffects()) SetEnabled(false);
@@ -117,7 +124,10 @@ bool RapidBlurEffect::SetBlur(int samNum, float spreadSize, int iterations) {
     // A script's count, bounded as the Gaussian filter's: each iteration is two full passes over the picture.
     BlurIterations = std::clamp(iterations, 0, GaussianFilter::kMaxIterations);
     CameraController& controller = CameraController::Instance();
-    if (controller.sceneCameraRTMode && controller.mainCamera()) controller.SetRenderCamera(controller.mainCamera());
+    // While a dialog's picture stands, the camera that took it stays the render camera, for the close to give back:
+    // a scene's own camera, handed over to the main one, would stay stopped after the dialog.
+    const SceneCameraRTMode* mode = controller.sceneCameraRTMode.get();
+    if (mode && controller.mainCamera() && !mode->renderTexture()) controller.SetRenderCamera(controller.mainCamera());
     return true;
 }
 
@@ -145,7 +155,8 @@ void RapidBlurEffect::StopOthersUnder(const Handle<Camera>& camera) {
         if (other->IsActiveAndEnabled() && !other->TargetTexture() && (other->CullingMask() & interface)) break;
         if (other == camera || !DrawsTheSceneOnTheScreen(*other)) continue;
         other->SetEnabled(false);
-        m_stopped.push_back(other);
+        // Once each, also where its scene switches it on again every frame.
+        if (std::ranges::find(m_stopped, other) == m_stopped.end()) m_stopped.push_back(other);
     }
 }
 

@@ -28,12 +28,14 @@ public:
     void Reflect(Engine::Fields& fields) override;
     void OnCreate() override;
     void OnStart() override;
+    void OnUpdate() override;
     void OnDisable() override;
     void OnRenderImage(const std::shared_ptr<Engine::RenderTexture>& source,
                        const std::shared_ptr<Engine::RenderTexture>& destination) override;
 
-    /// Settings that hold until the next call that sets them; the main camera becomes the render-texture camera. A
-    /// spread that is no number, or infinite, is refused with a warning, and the settings stay as they were.
+    /// Settings that hold until the next call that sets them; the main camera becomes the render-texture camera,
+    /// unless a dialog's picture stands, whose camera stays. A spread that is no number, or infinite, is refused with a
+    /// warning, and the settings stay as they were.
     bool SetBlur(int samNum, float spreadSize, int iterations);
     /// Blurs once into the UI's background and stops the camera: the main camera, unless it is closed or painted over,
     /// and then the last camera that draws the scene to the screen.
@@ -54,7 +56,8 @@ private:
     /// Puts a blur with this one's settings on `camera`, unless it is this one's own; takes back one lent before.
     void LendTo(const Engine::Handle<Engine::Camera>& camera);
     void TakeBack();
-    /// Stops the cameras other than `camera` that draw the scene on the screen, until the blur closes.
+    /// Stops the cameras other than `camera` that draw the scene on the screen, until the blur closes; while the
+    /// picture stands, also those that come or are switched on later.
     void StopOthersUnder(const Engine::Handle<Engine::Camera>& camera);
 
     std::shared_ptr<Engine::Material> m_material;

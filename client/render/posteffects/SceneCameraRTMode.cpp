@@ -1,10 +1,13 @@
 #include "client/render/posteffects/SceneCameraRTMode.h"
 
+#include <type_traits>
+
 #include "client/camera/CameraController.h"
 #include "client/framework/boot/GameManager.h"
 #include "client/platform/quality/DeviceQuality.h"
 #include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/posteffects/AvatarBloom.h"
+#include "client/render/posteffects/RenderScale.h"
 #include "client/render/posteffects/RzPostEffects.h"
 #include "client/ui/shell/UIManager.h"
 #include "engine/graphics/Camera.h"
@@ -103,7 +106,13 @@ void SceneCameraRTMode::RecoverScale() {
     // A quality chosen behind the dialog, as in a settings window, has set its own scale.
     const bool kept = m_lastScale > 0 && m_lastScaleQuality == DeviceQuality::Instance().GetCurrentQuality();
     EachScaledEffect(*m_renderCamera, [this, kept](auto& effect) {
-        if (kept) effect.SetScale(m_lastScale);
+        if (!kept) return;
+        // The show's bloom at Middle takes its size from the screen's width, which may have turned or changed behind
+        // the dialog, or before the bloom had followed it: the size kept would then be another screen's.
+        if constexpr (std::is_same_v<std::decay_t<decltype(effect)>, AvatarBloom>) {
+            if (effect.needScale) return effect.SetScale(MiddleQualityScale());
+        }
+        effect.SetScale(m_lastScale);
     });
     m_lastScale = 0;
 }

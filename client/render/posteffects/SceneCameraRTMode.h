@@ -32,7 +32,7 @@ public:
     /// The camera's effects draw at full size while it captures; the old scale is kept.
     void NormalizedScale();
     /// Gives the kept scale back, unless the quality changed since: the resolution setting then gave the effects the
-    /// new quality's scale, which stands.
+    /// new quality's scale, which stands. The show's bloom at Middle takes the scale of the screen as it is then.
     void RecoverScale();
     /// Forgets the camera too.
     void DisableRTMode();

@@ -148,14 +148,16 @@ void WeatherSystem::PlayWeatherSound(WeatherType type) {
 }
 
 void WeatherSystem::ChangeQuality(QualityEnum quality) {
-    // Heard while the map lies hidden or is left, a rise would start the weather, its sound and a sandstorm's screen,
-    // over the scene shown; the weather takes the level in force once the map shows.
-    if (!IsActiveAndEnabled()) return void(m_qualityMissed = true);
+    // A fall to Low only stops the weather, wherever the map is, so that a weather chosen there is remembered and built
+    // once the level rises; kept until the map showed, the weather before the fall would show in its place.
     if (quality == QualityEnum::Low) {
         if (curWeather) curWeather->OnWeatherStop();
         curWeather = nullptr;
         return;
     }
+    // Heard while the map lies hidden or is left, a rise would start the weather, its sound and a sandstorm's screen,
+    // over the scene shown; the weather takes the level in force once the map shows.
+    if (!IsActiveAndEnabled()) return void(m_qualityMissed = true);
     if (!curWeather) ChangeWeather(curWeatherType, true);
 }
 

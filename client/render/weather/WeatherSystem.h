@@ -44,7 +44,8 @@ public:
     void FollowCamera();
 
     void OnUpdate() override { FollowCamera(); }
-    /// It is on while the map's root shows: a hidden map hides its weather, and hears no quality change until it shows.
+    /// It is on while the map's root shows: a hidden map hides its weather, and hears no rise of quality until it
+    /// shows.
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -71,7 +72,7 @@ private:
     /// Whether `curWeather` was started: the one made by Init is not until the first change above Low.
     bool m_curWeatherShown = false;
     bool m_listening = false;
-    /// A quality change came while the map's root was hidden.
+    /// A rise of quality came while the map's root was hidden.
     bool m_qualityMissed = false;
 };
 

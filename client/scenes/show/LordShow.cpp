@@ -45,7 +45,9 @@ void LordShow::InitLordShowBg(Handle<Engine::SceneObject> bgObject, Handle<Engin
 }
 
 void LordShow::OnLevelChosen() {
-    if (m_RotateTaget) InitPostEffectsDofForZeb(m_RotateTaget);
+    // A lord cleared from the display is the scripts' again, who may keep it, and show it elsewhere: its skin would go
+    // back on the display's camera, which would draw it into the display's picture.
+    if (m_RotateTaget && m_CharacterAction) InitPostEffectsDofForZeb(m_RotateTaget);
 }
 
 void LordShow::ResetDrag() {

@@ -46,7 +46,7 @@ private:
     void SubscribeDrags(bool subscribe);
     void InitPostEffectsDofForZeb(Engine::Handle<Engine::Transform> node);
     /// A level chosen while the display holds the shadows sets every scene's as the level gives them; the display
-    /// sets its lord's again, and gives back the new level's.
+    /// sets its lord's again, and gives back the new level's. Nothing while no lord is placed.
     void OnLevelChosen();
     void ReleaseEffectsSSS();
     bool IsWalkingIn() const;

@@ -250,9 +250,11 @@ void DrawArea::CanDraw(OffSetData& data, Edge edge) {
     const int64_t x = Math::ToInt(data.pos.x), y = Math::ToInt(data.pos.y);
     const int cell =
         WorldTool::GridPosToIdx(static_cast<int>(x + across.x), static_cast<int>(y + across.y + (x % 2 != 0 ? 1 : 0)));
+    // Beyond the map's west or east side the index names a cell at the other side, which is no neighbour.
+    const bool isBeyondSide = x + across.x < 0 || x + across.x >= WorldTool::numberTilesX;
 
     auto& facing = m_unpaired[SlotOf(across.facing)];
-    const auto partner = facing.find(cell);
+    const auto partner = isBeyondSide ? facing.end() : facing.find(cell);
     if (partner == facing.end() || partner->second.belongAlliance != data.belongAlliance) {
         m_unpaired[SlotOf(edge)][data.idx] = data;
         return;

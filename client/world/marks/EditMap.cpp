@@ -148,22 +148,22 @@ void EditMap::CreateHTObj(const std::vector<WorldTool::OffSetData>& cells) {
     const auto missing = std::make_shared<bool>(false);
     for (const WorldTool::OffSetData& cell : cells) {
         if (*missing) return;
-        CreateMark(
-            [this, cell = cell.idx, origin = m_idxPos, at = m_curIndex, placement = m_placement, missing](Mark mark) {
-                if (!mark) {
-                    *missing = true;
-                    return;
-                }
-                if (placement != m_placement) return mark->Destory();
-                mark->InitMark(m_meshUVDic, HTileParent, HTile_Y2, m_curData);
-                // Its look asks the scripts, which may have left the mode, and cleared the placement, meanwhile.
-                if (placement != m_placement) return mark->Destory();
-                m_myCenterHTile.push_back(mark);
-                mark->CaculateOffSet(origin.x, origin.y, cell);
-                // The square may have moved on while the mark was on its way.
-                const Vector2Int to(WorldTool::IdxToGirdPos(m_curIndex));
-                if (m_curIndex != at) mark->Move(to.x, to.y);
-            });
+        CreateMark([this, cell = Vector2Int(cell.pos), origin = m_idxPos, at = m_curIndex, placement = m_placement,
+                    missing](Mark mark) {
+            if (!mark) {
+                *missing = true;
+                return;
+            }
+            if (placement != m_placement) return mark->Destory();
+            mark->InitMark(m_meshUVDic, HTileParent, HTile_Y2, m_curData);
+            // Its look asks the scripts, which may have left the mode, and cleared the placement, meanwhile.
+            if (placement != m_placement) return mark->Destory();
+            m_myCenterHTile.push_back(mark);
+            mark->CaculateOffSet(origin.x, origin.y, cell);
+            // The square may have moved on while the mark was on its way.
+            const Vector2Int to(WorldTool::IdxToGirdPos(m_curIndex));
+            if (m_curIndex != at) mark->Move(to.x, to.y);
+        });
     }
 }
 

@@ -59,6 +59,7 @@ MARK_TILE_TYPE MarkTile::CheckHTColor() {
 }
 
 bool MarkTile::isRed() const {
+    if (m_beyondSide) return true;
     if (const auto scene = OuterCityMgr::Instance(); scene && scene->IsBlock(m_selfIndex)) return true;
     // Asked as the placement follows the camera, which must go on whatever the scripts do: a check that fails has its
     // error logged, and its cell is not offered, since the scripts could not say that it may be used.
@@ -81,7 +82,20 @@ Vector3 MarkTile::GetPos() const {
 
 void MarkTile::SetPos(int idx) {
     m_selfIndex = idx;
+    m_beyondSide.reset();
     GetTransform().SetPosition(WorldTool::IdxToWorldPos(idx) + m_worldY);
+}
+
+void MarkTile::PlaceAt(const Vector2Int& gridPos) {
+    const Vector2Int size(WorldTool::numberTilesX, WorldTool::numberTilesY / 2);
+    if (glm::all(glm::greaterThanEqual(gridPos, Vector2Int(0))) && glm::all(glm::lessThan(gridPos, size))) {
+        return SetPos(WorldTool::GridPosToIdx(gridPos.x, gridPos.y));
+    }
+    m_selfIndex = WorldTool::kNoCell;
+    m_beyondSide = gridPos;
+    // The lattice beyond the map: odd columns half a row lower.
+    const float z = -(2 * static_cast<float>(gridPos.y) + static_cast<float>(gridPos.x & 1));
+    GetTransform().SetPosition(Vector3(static_cast<float>(gridPos.x), 0, z) + m_worldY);
 }
 
 void MarkTile::SetScale(int scale) {
@@ -95,14 +109,14 @@ void MarkTile::SetScale(int scale) {
         // The middle of an even square is the top corner of its centre cell.
         m_worldY.z += 1;
     }
-    SetPos(m_selfIndex);
+    m_beyondSide ? PlaceAt(*m_beyondSide) : SetPos(m_selfIndex);
 }
 
-void MarkTile::CaculateOffSet(int aimX, int aimY, int newIdx) {
+void MarkTile::CaculateOffSet(int aimX, int aimY, const Vector2Int& cell) {
     m_xIsEven = aimX % 2 == 0;
-    m_offXY = Vector2Int(WorldTool::IdxToGirdPos(newIdx)) - Vector2Int(aimX, aimY);
+    m_offXY = cell - Vector2Int(aimX, aimY);
     m_temp.x = m_offXY.x;
-    SetPos(newIdx);
+    PlaceAt(cell);
     SetColor(CheckHTColor());
 }
 
@@ -112,7 +126,7 @@ void MarkTile::Move(int x, int y) {
         const bool isMirrored = (x % 2 == 0) != m_xIsEven;
         m_temp.y = isMirrored ? -m_offXY.y - (m_numIsEven ? 1 : 0) : m_offXY.y;
     }
-    SetPos(WorldTool::GridPosToIdx(x + m_temp.x, y + m_temp.y));
+    PlaceAt({x + m_temp.x, y + m_temp.y});
     if (m_isCenter && m_isShow) SetColor(CheckHTColor());
 }
 

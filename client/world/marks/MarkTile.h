@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "client/world/marks/GridData.h"
@@ -41,12 +42,16 @@ public:
     void SetPos(int idx);
     int GetScale() const { return m_scale; }
     void SetScale(int scale);
-    /// Puts the mark on a cell of the placement whose centre is at that grid position.
-    void CaculateOffSet(int aimX, int aimY, int newIdx);
+    /// Puts the mark on the cell at `cell`, a grid position, of the placement whose centre is at (`aimX`, `aimY`).
+    void CaculateOffSet(int aimX, int aimY, const Engine::Vector2Int& cell);
     /// The centre has moved to that grid position.
     void Move(int x, int y);
 
 private:
+    /// A cell beyond the map's edges names no cell, as its index would name one at the other side, or one that lies
+    /// nowhere near: the mark stands where that cell would, and it cannot be used.
+    void PlaceAt(const Engine::Vector2Int& gridPos);
+
     std::shared_ptr<const UvTable> m_meshUVDic;
     /// Added to the cell's position.
     Engine::Vector3 m_worldY{0};
@@ -55,6 +60,8 @@ private:
     /// From the placement's centre: as it was taken, and as it applies to the column that the centre is in now.
     Engine::Vector2Int m_offXY{0}, m_temp{0};
     int m_selfIndex = 0;
+    /// Where a mark beyond the map's side stands, in grid units.
+    std::optional<Engine::Vector2Int> m_beyondSide;
     int m_scale = 1;
     bool m_isShow = true;
     bool m_xIsEven = false;

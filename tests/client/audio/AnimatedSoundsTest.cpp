@@ -174,6 +174,32 @@ TEST_F(AnimatedSoundsTest, AClipThatStartsAndStopsOneSoundGetsBothOnceWhateverSh
     EXPECT_EQ(Playing("Hum"), 0) << "the loop is stopped where the clip says";
 }
 
+// An object that a script makes in the middle of a frame plays its clip in that frame, before the frame's starts: the
+// sounds of the clip's first moments are written in time for them, as they are for one made between frames.
+TEST_F(AnimatedSoundsTest, AClipsFirstSoundsAreHeardOnAnObjectMadeInTheMiddleOfAFrame) {
+    struct Maker : ScriptComponent {
+        void OnUpdate() override {
+            if (make) std::exchange(make, {})();
+        }
+        std::function<void()> make;
+    };
+    for (const int frame : {0, 1}) {
+        const auto clip = Clip(2);
+        clip->SetName("Swing");
+        const auto maker = SceneObject::Create("Maker")->AddComponent<Maker>();
+        maker->make = [&] {
+            Spawn<LegacyAnimationSound>([&](LegacyAnimationSound& sound) {
+                sound.AudioEvents = {{"Swing", frame, AudioEventAction::Play, Ref("Hum")}};
+                sound.Owner().AddComponent<AnimationPlayer>()->SetClips({clip});
+            });
+        };
+        m_client.Frames(5);
+        EXPECT_EQ(Playing("Hum"), 1) << frame;
+        EXPECT_EQ(clip->Events().size(), 1u) << frame;
+        Sound().StopAll();
+    }
+}
+
 // The player's animation plays the player's variant of a sound, and its stop stops that variant.
 TEST_F(AnimatedSoundsTest, ThePlayersStopEndsThePlayersVariant) {
     const auto sound = Spawn<AnimationSound>({});
@@ -271,6 +297,39 @@ TEST_F(AnimatedSoundsTest, ATimelineClipJumpedAboutStartsAndEndsAtMostOnce) {
         m_client.Frames(150);
         EXPECT_TRUE(director->IsStopped()) << what;
         EXPECT_EQ(counts(), atTheEnd) << what;
+        director->Owner().Destroy();
+        Sound().StopAll();
+        m_client.Frames(1);
+    }
+}
+
+// A clip ends where it ends, whoever else plays its settings: a track may give one clip asset, read from a file of its
+// own, two places, and a clip on the track for the game's own clips has no track to tell it where it ends.
+TEST_F(AnimatedSoundsTest, ATimelineClipEndsAtItsOwnEndWhereverItsSettingsComeFrom) {
+    for (const bool isSoundTrack : {true, false}) {
+        const auto clip = std::make_shared<SoundTimelineClip>();
+        clip->StartEvents = {StoppedAtTheEnd("Hum")};
+        clip->EndEvents = {Ref("Bell")};
+        std::shared_ptr<BehaviourTrack> track = std::make_shared<SoundTimelineTrack>();
+        if (!isSoundTrack) track = std::make_shared<BehaviourTrack>();
+        track->clips = {{{1, 1}, clip}, {{3, 1}, clip}};
+        const auto timeline = std::make_shared<Timeline>();
+        timeline->tracks = {track};
+        const auto director = Spawn<TimelineSound>({})->Owner().AddComponent<Director>();
+        director->SetTimeline(timeline);
+        director->Play();
+        const auto counts = [&](int frames) {
+            m_client.Frames(frames);
+            return fmt::format("{} {}", Playing("Hum"), Playing("Bell"));
+        };
+
+        EXPECT_EQ(counts(45), "1 0") << isSoundTrack;
+        director->Pause();
+        EXPECT_EQ(counts(2), "1 0") << isSoundTrack << ": paused inside the first";
+        director->Resume();
+        EXPECT_EQ(counts(30), "0 1") << isSoundTrack << ": past the first";
+        EXPECT_EQ(counts(30), "1 1") << isSoundTrack << ": inside the second";
+        EXPECT_EQ(counts(40), "0 2") << isSoundTrack << ": past the second";
         director->Owner().Destroy();
         Sound().StopAll();
         m_client.Frames(1);

@@ -507,6 +507,44 @@ TEST_F(OwnCameraBlurTest, ADialogsPictureCoversTheScreenAndNothingDrawsUnderIt) 
     EXPECT_TRUE(own->Enabled());
 }
 
+// Blur settings that the scripts give while a dialog stands over a scene with a camera of its own leave that camera's
+// picture behind the dialog, and closing gives the scene's camera back: the main camera, handed the picture instead,
+// would come back alone, and the hero's stage would stay black.
+TEST_F(OwnCameraBlurTest, BlurSettingsGivenBehindADialogLeaveTheScenesCameraToComeBack) {
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    client.Frames(3);
+    ASSERT_EQ(Mode().renderCamera(), own);
+    client.Lua().DoString("Helper.SetRapidBlurEffect(1, 2, 2)");
+    client.Frames(2);
+    EXPECT_EQ(Mode().renderCamera(), own) << "the camera whose picture stands";
+    EXPECT_FALSE(Main().TargetTexture());
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+    client.Frames(1);
+    EXPECT_FALSE(Frozen());
+    EXPECT_TRUE(own->Enabled()) << "the scene's camera draws again";
+    EXPECT_FALSE(own->TargetTexture());
+    EXPECT_FALSE(Main().TargetTexture());
+    EXPECT_TRUE(Main().Enabled());
+}
+
+// A scene entered behind a dialog brings a camera of its own, which would draw the whole scene every frame under the
+// opaque picture, seen by nobody. It stops as the cameras under the picture stopped when the dialog opened, and draws
+// once the dialog closes.
+TEST_F(DialogBlurTest, ASceneCameraThatComesBehindADialogStopsUntilItCloses) {
+    client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");
+    client.Frames(3);
+    const Handle<Camera> late = SceneObject::Create("ShowCamera")->AddComponent<Camera>();
+    late->SetDepth(5);
+    late->SetCullingMask(~Layers::Bit(Layers::kUi));
+    client.Frames(2);
+    EXPECT_FALSE(late->Enabled()) << "stopped under the picture";
+    EXPECT_EQ(Mode().renderCamera(), CameraController::Instance().mainCamera()) << "the picture stays the city's";
+    client.Lua().DoString("Helper.CloseBlurWhenCloseDialogue()");
+    client.Frames(1);
+    EXPECT_TRUE(late->Enabled());
+    EXPECT_TRUE(Main().Enabled());
+}
+
 // A scene left behind a dialog takes its camera along; the dialog's picture still goes when the dialog closes.
 TEST_F(OwnCameraBlurTest, ADialogsPictureGoesWhenItClosesThoughItsCameraWentBefore) {
     client.Lua().DoString("Helper.OpenBlurWhenOpenDialogue()");

@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "engine/graphics/internal/Gpu.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Device.h"
+#include "engine/system/Screen.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/graphics/DrawingTest.h"
 
@@ -381,6 +383,44 @@ TEST_F(FullHdTest, AtMiddleTheShowRendersSmallAndFillsTheScreen) {
     EXPECT_TRUE(Looks(At(-0.12f, -0.2f), Testing::kWhite));
     EXPECT_TRUE(Looks(At(0.2f, 0.3f), Testing::kBlack));
     EXPECT_EQ(camera->Viewport(), (Rect{0, 0, 1, 1}));
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+}
+
+// The show's bloom at Middle takes its size from the screen's width. A dialog's close gives it the size of the screen
+// as it is then: turned behind the dialog, the screen is not the one whose size the capture kept. The grading's size is
+// the resolution setting's, which no turn changes, and comes back as it was kept.
+TEST_F(FullHdTest, ADialogsCloseGivesTheShowsBloomTheSizeOfTheScreenAsItIsThen) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Middle);
+    const auto bloom = camera->Owner().AddComponent<AvatarBloom>();
+    Frame();
+    ASSERT_NEAR(bloom->Scale(), 1280.0f / 1920, 1e-5f);
+    SceneCameraRTMode mode;
+    const auto behindADialog = [&](const std::function<void()>& meanwhile) {
+        mode.SetRenderCamera(camera);
+        mode.SwitchToBGMode();
+        meanwhile();
+        mode.SwitchToNormalMode();
+        Frame();
+    };
+    behindADialog([] {});
+    EXPECT_NEAR(bloom->Scale(), 1280.0f / 1920, 1e-5f) << "the same screen has its size back";
+    behindADialog([&] {
+        Screen::SetResolution(1080, 1920);
+        mode.FollowScreen();
+        Frame();
+    });
+    EXPECT_EQ(bloom->Scale(), 1) << "1280 pixels or more across the turned screen";
+
+    const auto grading = SceneObject::Create("Main")->AddComponent<AfterEffectControl>();
+    const auto main = grading->Owner().AddComponent<Camera>();
+    grading->SetScale(0.67f);
+    mode.SetRenderCamera(main);
+    mode.SwitchToBGMode();
+    Screen::SetResolution(1920, 1080);
+    mode.FollowScreen();
+    mode.SwitchToNormalMode();
+    EXPECT_FLOAT_EQ(grading->Scale(), 0.67f);
+    grading->Owner().Destroy();
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 

@@ -128,6 +128,28 @@ TEST_F(WorldWeather, AGameBegunAtLowShowsItsWeatherOnceTheQualityRises) {
     EXPECT_EQ(typeid(*system->CurWeather()), typeid(Rain));
 }
 
+// Under a scene laid over the map the quality falls to Low, a weather is chosen there, and the quality rises again: the
+// map shows the weather chosen last, as it does where it heard each level. The rain from before the fall stayed, with
+// the state "None" that the choice at Low had set, and the clouds never came.
+TEST_F(WorldWeather, AWeatherChosenAtLowUnderAnotherSceneShowsWithTheMap) {
+    const Handle<SceneObject> map = SceneObject::Create("map");
+    const Handle<WeatherSystem> system = WeatherSystem::CreateForGame(map->GetTransform());
+    system->ChangeWeather(WeatherType::WT_RAIN, false);
+    map->SetActive(false);
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+    system->ChangeWeather(WeatherType::WT_CLOUDY, false);
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    EXPECT_EQ(system->CurWeather(), nullptr) << "the rain stopped at Low, and nothing starts under the scene laid over";
+    map->SetActive(true);
+    ASSERT_NE(system->CurWeather(), nullptr);
+    EXPECT_EQ(typeid(*system->CurWeather()), typeid(Cloudy));
+
+    map->SetActive(false);
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+    map->SetActive(true);
+    EXPECT_EQ(system->CurWeather(), nullptr) << "a map shown at Low shows no weather";
+}
+
 TEST_F(WorldWeather, ASecondLoginKeepsOneWeatherSystem) {
     const Handle<WeatherSystem> first = WeatherSystem::CreateForGame();
     first->ChangeWeather(WeatherType::WT_CLOUDY, false);

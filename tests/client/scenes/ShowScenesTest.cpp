@@ -1965,29 +1965,59 @@ TEST(ShowSkinTest, AnUnlocksOwnHeroKeepsItsSoftenedSkinWhenShownAgain) {
     DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
 }
 
+/// A lord's display at High, with its camera and nothing placed on it yet.
+class LordSkinTest : public testing::Test {
+protected:
+    LordSkinTest() {
+        client.EnterGame();
+        DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+        lord->InitLordShowBg(display, nullptr);
+    }
+    ~LordSkinTest() override {
+        lord->Dispose();
+        DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+    }
+
+    /// A model named so, whose "body" carries a skin that scatters.
+    static std::pair<Handle<SceneObject>, Handle<SkinSSSTaPostEffect>> Model(std::string name) {
+        const auto model = SceneObject::Create(std::move(name));
+        return {model, Node("body", model)->AddComponent<SkinSSSTaPostEffect>()};
+    }
+    bool CameraScatters() const { return !camera->CommandLists(Engine::CameraStage::AfterOpaque).empty(); }
+
+    Testing::TestClient client{{.graphics = true}};
+    const Handle<SceneObject> display = SceneObject::Create("LordDisplay");
+    const Handle<Engine::Camera> camera = Node("ShowCamera", display)->AddComponent<Engine::Camera>();
+    const Handle<LordShow> lord = SceneObject::Create("Root")->AddComponent<LordShow>();
+};
+
 // The scripts put another model on the lord's display, and keep the one they took away. Its softened skin must leave
 // the display's camera with it, or the camera goes on copying its picture for a body that it no longer shows.
-TEST(ShowSkinTest, ALordPutInAnothersPlaceTakesTheOthersSkinOffTheCamera) {
-    Testing::TestClient client({.graphics = true});
-    client.EnterGame();
-    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
-    const auto display = SceneObject::Create("LordDisplay");
-    const auto camera = Node("ShowCamera", display)->AddComponent<Engine::Camera>();
-    const auto lord = SceneObject::Create("Root")->AddComponent<LordShow>();
-    lord->InitLordShowBg(display, nullptr);
-    const auto skinOf = [](const Handle<SceneObject>& model) {
-        return Node("body", model)->AddComponent<SkinSSSTaPostEffect>();
-    };
-    const auto first = SceneObject::Create("first"), second = SceneObject::Create("second");
-    const auto firstSkin = skinOf(first), secondSkin = skinOf(second);
+TEST_F(LordSkinTest, ALordPutInAnothersPlaceTakesTheOthersSkinOffTheCamera) {
+    const auto [first, firstSkin] = Model("first");
+    const auto [second, secondSkin] = Model("second");
     lord->SetShowCharacter(first, true, false);
     ASSERT_TRUE(firstSkin->Running());
     lord->SetShowCharacter(second, true, false);
     EXPECT_FALSE(firstSkin->Running());
     EXPECT_TRUE(secondSkin->Running());
     EXPECT_EQ(camera->CommandLists(Engine::CameraStage::AfterOpaque).size(), 1u);
-    lord->Dispose();
-    DeviceQuality::Instance().ChangeQuality(QualityEnum::Low);
+}
+
+// A lord cleared from the display is the scripts' again, who may keep it. A level chosen before the next lord comes
+// sets the display's own light and shadows again, but not the cleared lord's skin: on the display's camera it would
+// draw that body's skin into the display's picture wherever the body stands now.
+TEST_F(LordSkinTest, ALevelChosenAfterTheLordWasClearedLeavesItsSkinOffTheCamera) {
+    const auto [model, skin] = Model("lord");
+    lord->SetShowCharacter(model, true, false);
+    ASSERT_TRUE(skin->Running());
+    lord->ClearCharacter();
+    ASSERT_FALSE(skin->Running());
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::Perfect);
+    EXPECT_FALSE(skin->Running()) << "the cleared lord's skin stays off the display's camera";
+    EXPECT_FALSE(CameraScatters());
+    lord->SetShowCharacter(model, true, false);
+    EXPECT_TRUE(skin->Running()) << "placed again, it is the display's lord";
 }
 
 // What answers after the unlock was left is dropped. A hero placed then would switch off the main camera of the scene

@@ -152,6 +152,22 @@ TEST(WorldTool, ASquareIsTheSameDiamondRoundEvenAndOddColumns) {
     EXPECT_TRUE(CreateArea(100, -1, false).empty());
 }
 
+// A cell's index beyond the map's west or east side would name a cell of the neighbouring row at the other side,
+// where a territory's border or a placement's mark would then stand. Beyond the top or the bottom no cell has its
+// index.
+TEST(WorldTool, ASquareAtTheMapsSideNamesNoCellAtTheOtherSide) {
+    for (const Vector2 centre : {Vector2(1, 300), Vector2(718, 299), Vector2(0, 0), Vector2(719, 719)}) {
+        int beyond = 0;
+        for (const OffSetData& cell : CreateArea(centre, 5, false)) {
+            const bool isBeyond = cell.pos.x < 0 || cell.pos.x >= static_cast<float>(numberTilesX);
+            beyond += isBeyond;
+            EXPECT_EQ(cell.idx, isBeyond ? kNoCell : GridPosToIdx(cell.pos)) << cell.pos.x << ", " << cell.pos.y;
+        }
+        EXPECT_GT(beyond, 0) << centre.x << ", " << centre.y;
+        EXPECT_EQ(CreateArea(centre, 5, false).size(), 25u);
+    }
+}
+
 // A side from a script sizes the list, so one that would cover the map many times over gives none.
 TEST(WorldTool, ASquareLongerThanAnyMapIsRefused) {
     const Testing::LogCapture log;

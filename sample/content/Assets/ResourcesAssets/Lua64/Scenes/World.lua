@@ -98,11 +98,24 @@ Scenes.Add {
         GameEvent.OnEvent("notice", L(World.HINT))
     end,
     -- Shown again from under another scene, the map has the client's camera limits back, the guide's near one among
-    -- them, and its light went when it was hidden.
+    -- them, and its light, as the weather left it.
     Show = function()
         LuaHelper.SetCameraControllerMax(FARTHEST_ZOOM)
+        if World.overlay then
+            World.overlay:SetActive(true)
+        end
         LayOverlay()
         GameEvent.OnEvent("notice", L(World.HINT))
+    end,
+    -- Under another scene the map's light waits, hidden, for the map to show: the weather lit it and takes no second
+    -- request for itself, so a light made anew would shine as its content has it. One still on its way comes when the
+    -- map shows, and the weather waits for it as before; what was asked for this showing of the map doesn't come.
+    Hide = function()
+        World.visit = World.visit + 1
+        GameEvent.OnEvent("notice", "")
+        if World.overlay then
+            World.overlay:SetActive(false)
+        end
     end,
     Leave = function()
         World.visit = World.visit + 1
@@ -117,7 +130,7 @@ Scenes.Add {
 }
 
 -- The world's weather, which the settings choose: sunny, cloudy, overcast, rain, snow, blizzard, sandstorm, storm.
--- `visit` counts the times the map was left, which the reads for it compare.
+-- `visit` counts the times the map was left or laid under another scene, which the reads for it compare.
 World = { WEATHER_KEY = "Hud.worldWeather", WEATHER_NAMES = { "晴", "多云", "阴", "雨", "雪", "暴雪", "沙尘", "雷暴" },
           visit = 0 }
 -- The notice line's word on the map, which a fight's end takes the place of for a while.
