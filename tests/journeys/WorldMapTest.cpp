@@ -155,6 +155,48 @@ TEST_F(WorldMap, OpensOnATargetAndStreamsAWindowRoundTheCamera) {
     EXPECT_EQ(Shown("WorldNatureObject"), scenery);
 }
 
+// The sea under the ground is drawn only over the part of the view where the ground can let it show: round the lake by
+// the castle, and beyond the map's edge; in full while the ground is hidden.
+TEST(WorldMapSea, TheSeaIsCutToWhereTheGroundLetsItShow) {
+    // At the size of the driver's tiles a small picture is a few blocks: this one is cut as a phone's would be.
+    Driver::Game game{SampleGame(1280, 720)};
+    game.LogIn();
+    game.RunScript(R"(WorldUnits.quiet = true
+                      LuaHelper.GoToIdx(LuaHelper.GetMyCastleIdx())
+                      Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom") Driver.Frames(3))");
+    const Handle<SceneObject> sea = Scene::Find("sea/sea");
+    ASSERT_TRUE(sea);
+    const Handle<Renderer> surface = sea->GetComponent<Renderer>();
+    const Handle<Camera> camera = Camera::Main();
+    const auto inside = [](const Rect& cut, const Vector3& point) {
+        return cut.x <= point.x && point.x <= cut.x + cut.width && cut.y <= point.y && point.y <= cut.y + cut.height;
+    };
+    // The lake lies some five to ten cells east of the castle.
+    const Vector3 home = WorldTool::IdxToWorldPos(OuterCityMgr::Instance()->CurCenterTileIdx());
+    const Vector3 lake = camera->WorldToViewportPoint(home + Vector3(5, 0, -1));
+    const Vector3 meadow = camera->WorldToViewportPoint(home + Vector3(-4, 0, 0));
+    ASSERT_TRUE(lake.x < 1 && meadow.x > 0) << lake.x << " " << lake.y << " " << meadow.x << " " << meadow.y;
+    const std::optional<Rect> cut = surface->Scissor();
+    ASSERT_TRUE(cut);
+    EXPECT_TRUE(inside(*cut, lake));
+    EXPECT_FALSE(inside(*cut, meadow));
+
+    const Handle<Transform> ground = WorldGObjPool::Instance()->GetBuffer("MapTiles").rootTrans;
+    ground->Owner().SetActive(false);
+    game.RunScript("Driver.Frames(1)");
+    EXPECT_FALSE(surface->Scissor());
+    ground->Owner().SetActive(true);
+
+    // Beyond the map's west edge there is no ground.
+    game.RunScript(R"(LuaHelper.GoToIdx(LuaHelper.GridPosToIdx(1, 360))
+           Driver.Until(LuaHelper.CheckCameraMoveOver, "the jump") Driver.Frames(3))");
+    const Vector3 edge = WorldTool::IdxToWorldPos(OuterCityMgr::Instance()->CurCenterTileIdx());
+    const Vector3 beyond = camera->WorldToViewportPoint(Vector3(-3, 0, edge.z));
+    ASSERT_TRUE(beyond.x > 0 && beyond.x < 1);
+    EXPECT_TRUE(!surface->Scissor() || inside(*surface->Scissor(), beyond));
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 // A map whose first jump does not zoom in from above gives the player the camera at once, and the listener tells the
 // sound how far off the camera is, as after the zoom.
 TEST_F(WorldMap, AFirstJumpThatDoesNotZoomGivesTheCameraAndTheListenerAtOnce) {
