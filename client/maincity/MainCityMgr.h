@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "client/framework/events/Action.h"
@@ -133,6 +134,8 @@ private:
     /// What waits for it, in the order asked for; dropped with the visit.
     std::vector<Action> m_afterSettings;
     bool m_firstTimeLogin = true;
+    /// The screen's size when the HUDs were last laid out for it.
+    std::pair<int, int> m_hudScreen{0, 0};
     /// The scripts' answer at this entry's loading end: its first timeline plays.
     bool m_playsFirstTimeline = false;
     /// This entry's zoom's end is on its way: its first timeline plays, or is read, or another play holds the camera.
