@@ -399,8 +399,11 @@ void MainCityMgr::Update() {
     if (!IsCurrentScene()) return;
     // A screen that turns or changes size shows the town otherwise. The HUDs follow it at once, also while the camera
     // is held still (by a dialog, a timeline, a move into a building) and no move of it lays them out.
-    if (const std::pair screen{Screen::Width(), Screen::Height()}; std::exchange(m_hudScreen, screen) != screen)
-        UpdateSceneObjectOneTime();
+    // Hidden meanwhile, they are laid out for the new screen when they show again.
+    if (const std::pair screen{Screen::Width(), Screen::Height()}; screen != m_hudScreen && HudsShowing()) {
+        m_hudScreen = screen;
+        objectFactory->UpdateHud();
+    }
     const CameraController& cameras = CameraController::Instance();
     // Hidden, the city leaves the listener to the scene above: the map puts it where its camera looks.
     if (bSceneShowed && cameras.TouchCamera && cameras.CenterAudio) {
@@ -430,8 +433,12 @@ void MainCityMgr::SetHudPosition(const Vector3& at) {
     cityBuildHUDRoot->GetTransform().SetPosition(at);
 }
 
+bool MainCityMgr::HudsShowing() const {
+    return objectFactory && cityBuildHUDRoot->ActiveSelf() && UIManager::GetHUDVisible();
+}
+
 void MainCityMgr::UpdateSceneObjectOneTime() {
-    if (objectFactory && cityBuildHUDRoot->ActiveSelf() && UIManager::GetHUDVisible()) objectFactory->UpdateHud();
+    if (HudsShowing()) objectFactory->UpdateHud();
 }
 
 }  // namespace GameFramework

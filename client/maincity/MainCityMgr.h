@@ -108,6 +108,7 @@ private:
     void OnLeaveScene() override;
     void SetObjectsLightmap() override;
 
+    bool HudsShowing() const;
     void CreateCityLifeRefObject(bool exists);
     void ReadSettings();
     void TakeSettings(const std::shared_ptr<Engine::TextAsset>& file);
@@ -134,7 +135,7 @@ private:
     /// What waits for it, in the order asked for; dropped with the visit.
     std::vector<Action> m_afterSettings;
     bool m_firstTimeLogin = true;
-    /// The screen's size when the HUDs were last laid out for it.
+    /// The screen's size that the HUDs were last laid out for, when it changed.
     std::pair<int, int> m_hudScreen{0, 0};
     /// The scripts' answer at this entry's loading end: its first timeline plays.
     bool m_playsFirstTimeline = false;

@@ -257,7 +257,8 @@ TEST_F(CityDetailsTest, APlateOnAScreenTallerThanTheDesignStandsOnItsPoint) {
 }
 
 // A screen that turns or changes size shows the town otherwise, and a plate goes with its point, also while the camera
-// is held still (by a dialog, a timeline, a move into a building), when no move of the camera lays the plates out.
+// is held still (by a dialog, a timeline, a move into a building), when no move of the camera lays the plates out, and
+// while the HUD layer is hidden.
 TEST_F(CityDetailsTest, APlateStaysOnItsPointWhenTheScreenChangesShapeUnderAHeldCamera) {
     game.RunScript("City.Select(City.buildings.market) Driver.Frames(2)");  // which puts the plates' layer up
     const auto layer = std::make_shared<Gui::Component>();
@@ -278,6 +279,15 @@ TEST_F(CityDetailsTest, APlateStaysOnItsPointWhenTheScreenChangesShapeUnderAHeld
         game.GetPilot().Frames(3);
         EXPECT_LT(offPoint(), 1) << "at " << width << "x" << height;
     }
+    // Turned while the HUD layer is hidden, the plates are laid out for the new screen once it shows again.
+    Gui::Widget& hudLayer = *Gui::Root::Instance().GetChild("UI_HUD");
+    hudLayer.SetVisible(false);
+    ASSERT_FALSE(UIManager::GetHUDVisible());
+    Screen::SetResolution(540, 960);
+    game.GetPilot().Frames(3);
+    hudLayer.SetVisible(true);
+    game.GetPilot().Frames(2);
+    EXPECT_LT(offPoint(), 1) << "shown again";
     layer->Dispose();
 }
 
