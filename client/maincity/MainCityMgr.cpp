@@ -1,5 +1,7 @@
 #include "client/maincity/MainCityMgr.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "client/camera/CameraController.h"
@@ -29,6 +31,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/system/Screen.h"
 
 using namespace Engine;
 using Hzn::Framework::Managers::ResourceLoader;
@@ -394,6 +397,13 @@ void MainCityMgr::Update() {
     // The scene manager steps every loaded scene, a hidden one too; the city's step is the current scene's. Hidden
     // under the world map, it would advance the one timeline player a second time each frame.
     if (!IsCurrentScene()) return;
+    // A screen that turns or changes size shows the town otherwise. The HUDs follow it at once, also while the camera
+    // is held still (by a dialog, a timeline, a move into a building) and no move of it lays them out.
+    // Hidden meanwhile, they are laid out for the new screen when they show again.
+    if (const std::pair screen{Screen::Width(), Screen::Height()}; screen != m_hudScreen && HudsShowing()) {
+        m_hudScreen = screen;
+        objectFactory->UpdateHud();
+    }
     const CameraController& cameras = CameraController::Instance();
     // Hidden, the city leaves the listener to the scene above: the map puts it where its camera looks.
     if (bSceneShowed && cameras.TouchCamera && cameras.CenterAudio) {
@@ -423,8 +433,12 @@ void MainCityMgr::SetHudPosition(const Vector3& at) {
     cityBuildHUDRoot->GetTransform().SetPosition(at);
 }
 
+bool MainCityMgr::HudsShowing() const {
+    return objectFactory && cityBuildHUDRoot->ActiveSelf() && UIManager::GetHUDVisible();
+}
+
 void MainCityMgr::UpdateSceneObjectOneTime() {
-    if (objectFactory && cityBuildHUDRoot->ActiveSelf() && UIManager::GetHUDVisible()) objectFactory->UpdateHud();
+    if (HudsShowing()) objectFactory->UpdateHud();
 }
 
 }  // namespace GameFramework

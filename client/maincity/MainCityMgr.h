@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "client/framework/events/Action.h"
@@ -107,6 +108,7 @@ private:
     void OnLeaveScene() override;
     void SetObjectsLightmap() override;
 
+    bool HudsShowing() const;
     void CreateCityLifeRefObject(bool exists);
     void ReadSettings();
     void TakeSettings(const std::shared_ptr<Engine::TextAsset>& file);
@@ -137,6 +139,8 @@ private:
     /// What waits for it, in the order asked for; dropped with the visit.
     std::vector<Action> m_afterSettings;
     bool m_firstTimeLogin = true;
+    /// The screen's size that the HUDs were last laid out for, when it changed.
+    std::pair<int, int> m_hudScreen{0, 0};
     /// The scripts' answer at this entry's loading end: its first timeline plays.
     bool m_playsFirstTimeline = false;
     /// This entry's zoom's end is on its way: its first timeline plays, or is read, or another play holds the camera.

@@ -257,6 +257,41 @@ TEST_F(CityDetailsTest, APlateOnAScreenTallerThanTheDesignStandsOnItsPoint) {
     layer->Dispose();
 }
 
+// A screen that turns or changes size shows the town otherwise, and a plate goes with its point, also while the camera
+// is held still (by a dialog, a timeline, a move into a building), when no move of the camera lays the plates out, and
+// while the HUD layer is hidden.
+TEST_F(CityDetailsTest, APlateStaysOnItsPointWhenTheScreenChangesShapeUnderAHeldCamera) {
+    game.RunScript("City.Select(City.buildings.market) Driver.Frames(2)");  // which puts the plates' layer up
+    const auto layer = std::make_shared<Gui::Component>();
+    Gui::Root::Instance().AddChild(layer);
+    const auto plate = std::make_shared<Gui::Graph>();
+    layer->AddChild(plate);
+    Transform& anchor = Building("keep/appoint/anchor");
+    Tool::LuaHelper::AddMainCityHud(anchor, plate, 1);
+    LookFrom(Rig().GetTransform().Position(), Rig().GetTransform().EulerAngles());
+    const auto offPoint = [&] {
+        const Vector3 point = View().WorldToScreenPoint(anchor.Position());
+        const Vector2 at = plate->LocalToGlobal({0, 0});
+        return glm::length(at - Vector2(point.x, static_cast<float>(Screen::Height()) - point.y));
+    };
+    ASSERT_LT(offPoint(), 1);
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{540, 960}, std::pair{960, 540}}) {
+        Screen::SetResolution(width, height);
+        game.GetPilot().Frames(3);
+        EXPECT_LT(offPoint(), 1) << "at " << width << "x" << height;
+    }
+    // Turned while the HUD layer is hidden, the plates are laid out for the new screen once it shows again.
+    Gui::Widget& hudLayer = *Gui::Root::Instance().GetChild("UI_HUD");
+    hudLayer.SetVisible(false);
+    ASSERT_FALSE(UIManager::GetHUDVisible());
+    Screen::SetResolution(540, 960);
+    game.GetPilot().Frames(3);
+    hudLayer.SetVisible(true);
+    game.GetPilot().Frames(2);
+    EXPECT_LT(offPoint(), 1) << "shown again";
+    layer->Dispose();
+}
+
 // A plate tells its listeners that it moved while it is laid out, and a script may add or remove plates there: the one
 // being added or anchored anew is laid out whole all the same, where a plate that nobody listens to lies.
 TEST_F(CityDetailsTest, APlateWhoseMoveAddsOrRemovesPlatesIsLaidOutWhole) {

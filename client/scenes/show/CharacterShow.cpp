@@ -516,6 +516,8 @@ void CharacterShow::clearShowInfo(bool isLeave) {
     m_timeLine = nullptr;
     m_playIng = false;
     m_EndTime = 0;
+    // A move cut short never ends, and would hold the interface until a tap of the player's let it go.
+    if (m_framing.IsMoving()) RootTouchHelper::SetRootTouchable(std::string(kMoveLock), true, 0);
     m_framing.Clear(isLeave);
 }
 

@@ -33,6 +33,7 @@
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/SkinnedRenderer.h"
+#include "engine/gui/display/Stage.h"
 #include "engine/gui/widgets/Root.h"
 #include "engine/motion/Animator.h"
 #include "engine/motion/CameraBrain.h"
@@ -777,6 +778,24 @@ TEST_F(ShowScenesTest, AMoveAskedForWhileTheDisplayIsDownLeavesTheNextVisitCentr
         EXPECT_EQ(show->ShowCharacter()->GetTransform().LocalEulerAngles().y, 335) << visit;
         show->OnLeaveScene();
     }
+}
+
+// A framing move holds the interface still while it runs. One cut short, by leaving the display or by the next hero,
+// never ends; it lets go at once, and the first tap after it reaches the interface.
+TEST_F(ShowScenesTest, AFramingMoveCutShortLetsTheInterfaceGo) {
+    const auto& root = Engine::Gui::Stage::Instance().GetRoot();
+    const auto show = ReadyShow();
+    Place(*show, 100003);
+    const auto cutShort = [&](const std::string& by, const std::function<void()>& cut) {
+        show->MoveToScreen(show->CenterState() == CharacterShow::CENTER ? CharacterShow::LEFT : CharacterShow::CENTER);
+        Advance(Testing::TestClient::kFrame);
+        ASSERT_FALSE(root.Touchable()) << by;
+        cut();
+        Advance(1);
+        EXPECT_TRUE(root.Touchable()) << by;
+    };
+    cutShort("the next hero", [&] { Place(*show, 100007); });
+    cutShort("leaving", [&] { show->OnLeaveScene(); });
 }
 
 /// Two backgrounds in bundles of their own. The storm's needs "show/shared", like "Show/Other": while a read of that
