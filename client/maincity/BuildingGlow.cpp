@@ -39,6 +39,16 @@ Tween& TweenGlow(const std::shared_ptr<Material>& material, bool on, float durat
                          [material, glow](float value) { material->SetFloat(glow->property, value); });
 }
 
+/// A material that glows above its rest fades from where it stands to its rest; one at rest has nothing to fade.
+Tween* TweenOwnGlow(const std::shared_ptr<Material>& material, float duration) {
+    const Glow* glow = GlowOf(*material);
+    if (!glow) return nullptr;
+    const float from = material->GetFloat(glow->property);
+    if (from == glow->off) return nullptr;
+    return &Tweens::Value(nullptr, duration, from, glow->off,
+                          [material, glow](float value) { material->SetFloat(glow->property, value); });
+}
+
 }  // namespace
 
 bool BuildingGlow::IsCopy(const MaterialPointer& material) const {
@@ -74,16 +84,45 @@ void BuildingGlow::LightUp(Engine::Renderer& renderer, float duration) {
 }
 
 void BuildingGlow::FadeOut(Engine::Handle<Engine::Renderer> renderer, float duration) {
+    const auto saved = dicMRMat.find(renderer);
+    if (saved == dicMRMat.end()) return;
     const Action restore(this, [this, renderer, lightUps = m_lightUps[renderer]] {
-        if (m_lightUps[renderer] != lightUps) return;
-        if (renderer && dicMRMat.contains(renderer)) renderer->SetSharedMaterials(dicMRMat.at(renderer));
+        if (m_lightUps[renderer] == lightUps) Restore(renderer);
     });
-    // Only a glowing copy fades. A renderer that holds none (never lit, or its fade is over) has its own materials,
+    // Only what glows fades. A renderer that holds none of it (never lit, or its fade is over) has its own materials,
     // which others share: faded, they would flare up on every building that draws with them.
-    for (const MaterialPointer& material : renderer->SharedMaterials()) {
-        if (material && IsCopy(material))
-            m_tweenHighLightIdList.push_back(TweenGlow(material, false, duration).OnComplete(restore).Id());
+    bool fades = false;
+    const std::vector<MaterialPointer>& materials = renderer->SharedMaterials();
+    for (size_t slot = 0; slot < materials.size(); ++slot) {
+        const MaterialPointer& material = materials[slot];
+        if (!material) continue;
+        Tween* tween = nullptr;
+        if (IsCopy(material)) {
+            tween = &TweenGlow(material, false, duration);
+        } else if (slot >= saved->second.size() || material != saved->second[slot]) {
+            // A copy that the scripts had the renderer make of its glowing one, to breathe or to take a texture of its
+            // own: it glows as the copy did when it was made, and fades from there.
+            tween = TweenOwnGlow(material, duration);
+        }
+        if (!tween) continue;
+        m_tweenHighLightIdList.push_back(tween->OnComplete(restore).Id());
+        fades = true;
     }
+    if (!fades) Restore(renderer);
+}
+
+void BuildingGlow::Restore(const Engine::Handle<Engine::Renderer>& renderer) {
+    const auto saved = dicMRMat.find(renderer);
+    if (saved == dicMRMat.end()) return;
+    // The renderer's own come back where its glowing copies stand; what the scripts gave it while it glowed stays.
+    if (renderer) {
+        std::vector<MaterialPointer> materials = renderer->SharedMaterials();
+        for (size_t slot = 0; slot < materials.size() && slot < saved->second.size(); ++slot) {
+            if (IsCopy(materials[slot])) materials[slot] = saved->second[slot];
+        }
+        renderer->SetSharedMaterials(std::move(materials));
+    }
+    dicMRMat.erase(saved);
 }
 
 void BuildingGlow::ForgetEndedTweens() {

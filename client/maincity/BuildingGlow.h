@@ -33,12 +33,17 @@ public:
     /// Stops every tween and forgets the copies and the materials they replaced.
     void Clear();
 
-private:
+    /// One of the glowing copies.
     bool IsCopy(const MaterialPointer& material) const;
+
+private:
+    /// Gives a renderer whose fade has ended its own materials back, and forgets them.
+    void Restore(const Engine::Handle<Engine::Renderer>& renderer);
     MaterialPointer GetHightLightMat(const MaterialPointer& material);
 
     /// One glowing copy of each shared material, and the materials that the copies replaced.
     std::unordered_map<MaterialPointer, MaterialPointer> mDicHightLightMats;
+    /// The materials of each renderer that glows, until its fade has ended.
     std::unordered_map<Engine::Handle<Engine::Renderer>, std::vector<MaterialPointer>> dicMRMat;
     /// Counts each renderer's light-ups: a fade gives the renderer its own materials back only if it has not been lit
     /// again since the fade began.

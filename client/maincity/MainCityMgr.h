@@ -122,7 +122,11 @@ private:
 
     void SetNormalMatQuality(QualityEnum quality);
     void SetQualityTextures(const MaterialPointer& material, QualityEnum quality);
+    /// Adds to `mNormalMats` the copies that renderers made of them since for themselves alone.
+    void CollectOwnCopies();
     void SetHMLBuildQuality(QualityEnum quality);
+    /// Shows the children of an inner building that are the variants for `quality`.
+    static void SetVariants(const Engine::Transform& building, QualityEnum quality);
 
     static inline std::weak_ptr<MainCityMgr> m_instance;
 

@@ -1,6 +1,7 @@
 // The city controller's quality: its post effects, and the materials and textures of its buildings for the level.
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "client/camera/CameraController.h"
 #include "client/data/records/CityRecords.h"
@@ -32,6 +33,13 @@ bool ShowsVariant(std::string_view name, QualityEnum quality) {
     if (name == "L") return quality == QualityEnum::Low;
     if (name == "H") return IsHighOrPerfect(quality);
     return name == "HML" || name == "appoint";
+}
+
+bool HasVariants(const Transform& building) {
+    constexpr std::string_view kVariants[] = {"HM", "ML", "L", "HML", "H"};
+    return std::ranges::any_of(building.Children(), [&](const Handle<Transform>& child) {
+        return std::ranges::find(kVariants, std::string_view(child->Name())) != std::end(kVariants);
+    });
 }
 
 }  // namespace
@@ -68,16 +76,22 @@ void MainCityMgr::AddInnerBuildToCityChild(Transform& building) {
     building.SetParent(cityBuildRoot->GetTransform());
     GetNormalMat(building.Owner());
     mHMLBuildList.push_back(building);
+    // One built or upgraded while the city is open shows the level's variants, as the others do, rather than all of
+    // them over one another until the level changes. What has no variants (the placement grid) stays as it came.
+    if (m_appliedQuality && HasVariants(building)) SetVariants(building, *m_appliedQuality);
 }
 
 void MainCityMgr::SetHMLBuildQuality(QualityEnum quality) {
     std::erase(mHMLBuildList, nullptr);
     for (const Handle<Transform>& building : std::vector(mHMLBuildList)) {
-        if (!building) continue;
-        for (const Handle<Transform>& child : building->Children()) {
-            const std::string& name = child->Name();
-            if (name != "effect" && name != "skin_prop") child->Owner().SetActive(ShowsVariant(name, quality));
-        }
+        if (building) SetVariants(*building, quality);
+    }
+}
+
+void MainCityMgr::SetVariants(const Transform& building, QualityEnum quality) {
+    for (const Handle<Transform>& child : building.Children()) {
+        const std::string& name = child->Name();
+        if (name != "effect" && name != "skin_prop") child->Owner().SetActive(ShowsVariant(name, quality));
     }
 }
 
@@ -103,7 +117,21 @@ void MainCityMgr::GetNormalMat(SceneObject& object) {
 
 void MainCityMgr::SetNormalMatQuality(QualityEnum quality) {
     std::erase_if(mNormalMats, [](const MaterialPointer& material) { return material->IsDestroyed(); });
+    CollectOwnCopies();
     for (const MaterialPointer& material : std::vector(mNormalMats)) SetQualityTextures(material, quality);
+}
+
+void MainCityMgr::CollectOwnCopies() {
+    if (!sceneSetings || !rootObj) return;
+    // A renderer given a copy of its material for itself alone, to breathe or to take a texture of its own, draws with
+    // that copy, which bears its material's name: it takes the level's textures as the material does.
+    std::unordered_set<MaterialPointer> known(mNormalMats.begin(), mNormalMats.end());
+    for (const Handle<Renderer>& renderer : rootObj->GetComponentsInChildren<Renderer>(true)) {
+        for (const MaterialPointer& material : renderer->SharedMaterials()) {
+            if (!material || !sceneSetings->normalMats.contains(material->Name()) || m_glow.IsCopy(material)) continue;
+            if (known.insert(material).second) mNormalMats.push_back(material);
+        }
+    }
 }
 
 void MainCityMgr::SetQualityTextures(const MaterialPointer& material, QualityEnum quality) {

@@ -36,6 +36,24 @@ Handle<Camera> MainCamera() {
     return CameraController::Instance().mainCamera();
 }
 
+/// Whether an object below a timeline's own shows once the timeline is shown: the template leaves it and each object
+/// above it active.
+bool ShowsWith(const SceneObject& object, const SceneObject& timeline) {
+    for (Handle<Transform> node = &object.GetTransform(); node && &node->Owner() != &timeline; node = node->Parent()) {
+        if (!node->Owner().ActiveSelf()) return false;
+    }
+    return true;
+}
+
+/// The first director that is switched on and shows with the timeline. Any other stays at its start, and the play,
+/// whose clock waits for it to move, would never end.
+Handle<Director> DirectorThatPlays(const SceneObject& timeline) {
+    for (const Handle<Director>& director : timeline.GetComponentsInChildren<Director>(true)) {
+        if (director->Enabled() && ShowsWith(director->Owner(), timeline)) return director;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void MainCityTimelineMgr::LoadTimeLine(const std::string& path, Action complete, Action failed) {
@@ -45,7 +63,7 @@ void MainCityTimelineMgr::LoadTimeLine(const std::string& path, Action complete,
     ++m_reading;
     const auto arrive = [this, path, complete, failed](Handle<SceneObject> timeline) {
         --m_reading;
-        const Handle<Director> director = timeline ? timeline->GetComponentInChildren<Director>(true) : nullptr;
+        const Handle<Director> director = timeline ? DirectorThatPlays(*timeline) : nullptr;
         if (!director || m_timeLine) {
             // A play that waits goes on waiting for a read still to come, if there is one.
             if (m_reading == 0) m_askedPlay.reset();
@@ -58,9 +76,11 @@ void MainCityTimelineMgr::LoadTimeLine(const std::string& path, Action complete,
                 Destroy(timeline);
                 return failed();
             }
-            // Without a director it could never play nor end, and held, it would stop every later load: it is refused
-            // as a missing template is.
-            Debug::LogError("The timeline \"" + path + "\" has no director, and cannot play");
+            // Without a director that plays it could never end, and held, it would stop every later load: it is
+            // refused as a missing template is.
+            const bool hasOne = static_cast<bool>(timeline->GetComponentInChildren<Director>(true));
+            Debug::LogError("The timeline \"" + path + "\" has no director" +
+                            (hasOne ? " that is switched on where it shows" : "") + ", and cannot play");
             Destroy(timeline);
             return failed();
         }

@@ -128,6 +128,10 @@ void Shader::DropVariantsUnusedByNextFrame() {
     Gpu::ShaderPass::DropUnusedAfterNextFrame();
 }
 
+void Shader::SetAsideVariantsUnusedByNextFrame() {
+    Gpu::ShaderPass::SetAsideUnusedAfterNextFrame(kSparePrograms);
+}
+
 Shader::Shader(ShaderSource source)
     : m_declaredName(std::move(source.name)), m_queue(source.queue), m_tags(std::move(source.tags)) {
     SetName(m_declaredName);

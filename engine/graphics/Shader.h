@@ -57,9 +57,16 @@ public:
     static void SetGlobalMaximumLod(int lod);
 
     /// Deletes, once the next frame is drawn, the compiled variants of every shader that it didn't draw with, and the
-    /// driver's copies of them: a software driver holds about a megabyte for each. They compile again when they next
-    /// draw. For when a scene or a quality level has gone.
+    /// driver's copies of them: a software driver holds about half a megabyte for each. They compile again when they
+    /// next draw. For when a scene has gone.
     static void DropVariantsUnusedByNextFrame();
+    /// The same, but keeps compiled those of them that drew last, while they and their pictures' id programs come to
+    /// kSparePrograms at most (fewer where several last drew in the same frame): for a quality level or a look that
+    /// may come back, and then compiles nothing. A DropVariantsUnusedByNextFrame before the frame's end has the last
+    /// word, and the next drop takes what stayed.
+    static void SetAsideVariantsUnusedByNextFrame();
+    /// Each program holds the driver's copy: about 0.55 MB in software, measured over the tour.
+    static constexpr int kSparePrograms = 24;
 
     explicit Shader(ShaderSource source);
     ~Shader() override;

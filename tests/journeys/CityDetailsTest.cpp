@@ -28,6 +28,7 @@
 #include "client/render/posteffects/AfterEffectControl.h"
 #include "client/render/posteffects/SunShaftBuffer.h"
 #include "client/render/scenery/BakeMirror.h"
+#include "client/render/scenery/BreathingColorManager.h"
 #include "client/render/weather/FogParameterControl.h"
 #include "client/resources/manager/AssetDependentRunTimeTool.h"
 #include "client/resources/manager/PathConverterManager.h"
@@ -666,6 +667,29 @@ TEST_F(CityDetailsTest, EachQualityShowsTheBuildingsVariantsNamedForIt) {
     building->Destroy();
 }
 
+// A building that the scripts build while the city is open, as one built or upgraded is, shows the variants of the
+// level at once, as those placed when the city opened do, not all of them over one another until the level changes.
+TEST_F(CityDetailsTest, ABuildingBuiltInTheOpenCityShowsTheVariantsOfTheLevel) {
+    for (const int level : {0, 1, 3}) {
+        SetQuality(level);
+        game.GetPilot().Frames(2);
+        game.RunScript(R"(
+            Hzn.Framework.Managers.ResourceLoader.ReadPrefabSyncForLua(City.buildings, "MainCity4/ModelPrefab/Buildings/keep", function(object)
+                object.name = "built"
+                LuaHelper.AddInnerBuildToCityChild(object.transform)
+            end)
+            Driver.Frames(3))");
+        Transform& built = Building("built");
+        Transform& keep = Building("keep");
+        for (const Handle<Transform>& variant : built.Children()) {
+            EXPECT_EQ(variant->Owner().ActiveSelf(), keep.Find(variant->Name())->Owner().ActiveSelf())
+                << variant->Name() << " at " << level;
+        }
+        built.Owner().Destroy();
+        game.GetPilot().Frames(1);
+    }
+}
+
 // A quality chosen while another scene lay over the city, as the settings allow in every scene, reaches the city's
 // buildings and scenery when it shows again.
 TEST_F(CityDetailsTest, AQualityChosenWhileTheCityLayHiddenReachesItWhenItShowsAgain) {
@@ -831,6 +855,28 @@ TEST_F(CityDetailsTest, AGlowingBuildingShowsTheTexturesOfTheLevelChosen) {
     SetQuality(1);
     EXPECT_FALSE(copy->GetTexture("_DetailTex"));
     pick(false);
+    fixture->Destroy();
+}
+
+// A building that the scripts make breathe, or give a texture of its own, draws with a copy of its material made for it
+// alone: that copy takes the textures of the level chosen as the material does, as the glowing copy does.
+TEST_F(CityDetailsTest, ABuildingWithAMaterialOfItsOwnShowsTheTexturesOfTheLevelChosen) {
+    SetQuality(2);
+    const auto [fixture, look] = HighTextured("fixture_own", "Art/Badge/pattern_star");
+    const Handle<Renderer> renderer = fixture->GetComponent<Renderer>();
+    City().GetNormalMat(*fixture);
+    game.GetPilot().Frames(2);
+    ASSERT_TRUE(look->GetTexture("_DetailTex"));
+    BreathingColorManager::Instance()->AddTarget(fixture);
+    const auto own = renderer->SharedMaterial();
+    ASSERT_NE(own, look);
+    SetQuality(1);
+    EXPECT_FALSE(look->GetTexture("_DetailTex"));
+    EXPECT_FALSE(own->GetTexture("_DetailTex"));
+    SetQuality(3);
+    game.GetPilot().Frames(2);
+    EXPECT_TRUE(own->GetTexture("_DetailTex"));
+    BreathingColorManager::Instance()->RemoveTargetByGO(fixture);
     fixture->Destroy();
 }
 

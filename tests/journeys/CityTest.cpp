@@ -994,6 +994,33 @@ TEST_F(CityTest, ABuildingGivenATextureBetweenTwoGlowsKeepsIt) {
     EXPECT_EQ(keep->SharedMaterial(), given);
 }
 
+// A building that the scripts make breathe, or give a texture of its own, while it glows takes a copy of its glowing
+// material: let go, that copy fades with the glow and stays, and the building no longer glows for good.
+TEST_F(CityTest, ABuildingGivenAMaterialOfItsOwnWhileItGlowsStopsGlowingWhenLetGo) {
+    const Handle<Renderer> keep = Part("keep/HM").GetComponent<Renderer>();
+    const auto own = keep->SharedMaterial();
+    for (const char* given : {"breathing = BreathingColorManager.Instance:AddTarget(keep)",
+                              "LuaHelper.SetMaterialTexture(keep, 'Art/Badge/pattern_star')"}) {
+        game.RunScript(fmt::format(R"(
+            local keep = City.buildings.keep.object
+            LuaHelper.HightLightBuild(keep, true, 0.2)
+            Driver.Frames(15)
+            {}
+            Driver.Frames(5)
+            LuaHelper.HightLightBuild(keep, false, 0.2)
+            Driver.Frames(20))",
+                                   given));
+        ASSERT_NE(keep->SharedMaterial(), own) << given;
+        EXPECT_EQ(keep->SharedMaterial()->GetFloat("_GlowIntensity"), 0) << given;
+        EXPECT_EQ(own->GetFloat("_GlowIntensity"), 0) << given;
+        // Picked and let go again, it glows and fades as any building does.
+        game.RunScript("City.Select(City.buildings.keep) Driver.Frames(15) City.Select(nil) Driver.Frames(20)");
+        EXPECT_EQ(keep->SharedMaterial()->GetFloat("_GlowIntensity"), 0) << given;
+        game.RunScript("BreathingColorManager.Instance:Clear()");
+    }
+    EXPECT_EQ(keep->SharedMaterial()->MainTexture()->Name(), "pattern_star");
+}
+
 // A level chosen while a building glows may hide the variant that was lit, as Low hides the keep's "HM" and High its
 // "L". Let go then, the hidden variant fades too, and shows its own materials when a level shows it again, rather
 // than glowing for good.

@@ -349,6 +349,32 @@ TEST_F(ShellTest, TheBackKeyTakesBackTheGamesOwnWindowsOneAtATimeAndThenTheLord)
     EXPECT_EQ(game.TakeProblems(), "");
 }
 
+// The settings' cross only hides their window: the next press of the back key goes to what lies under them.
+TEST_F(ShellTest, TheBackKeyAfterTheSettingsCrossTakesBackTheLord) {
+    game.RunScript(R"(
+        Settings = require "Hud.Settings"
+        Start = Scenes.current.name
+        Displays.Show("lord")
+        Driver.Until(function() return Displays.lord end, "the lord")
+        Settings.Open()
+        Driver.Frames(2)
+        local window
+        for i = 0, Gui.Root.Instance.childCount - 1 do
+            local pane = Gui.Root.Instance:GetChildAt(i).contentPane
+            if pane and pane:GetChild("rows") then window = Gui.Root.Instance:GetChildAt(i) end
+        end
+        local cross = window.contentPane:GetChild("closeButton")
+        local at = cross:LocalToGlobal(Vector2.New(cross.width / 2, cross.height / 2))
+        Driver.Tap(at.x, Gui.Stage.Instance.size.y - at.y)
+        Driver.Frames(5)
+        assert(not window.isShowing and Displays.lord, "the cross left the settings up"))");
+    Press(Key::Escape);
+    game.RunScript(R"(
+        Driver.Until(function() return not Displays.lord and Scenes.current.name == Start and Driver.IsInGame() end,
+            "the way back"))");
+    EXPECT_EQ(game.TakeProblems(), "");
+}
+
 TEST_F(ShellTest, TheLoadingBarHoldsAtNinetyUntilItIsStopped) {
     const auto screen = Ui().StartLoading(1, "", Note("covered"), false);
     screen->SetBackGround({"Prefabs/Effect/UI/LoadingMarches"});

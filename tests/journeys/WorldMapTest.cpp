@@ -43,6 +43,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Lighting.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -152,6 +153,48 @@ TEST_F(WorldMap, OpensOnATargetAndStreamsAWindowRoundTheCamera) {
     Run(R"(LuaHelper.MoveToIdx(home + 4, { x = 0, y = 0, z = 0 })
            assert(Driver.Until(function() return heard[17][1] end, "the glide")[1] == home + 4))");
     EXPECT_EQ(Shown("WorldNatureObject"), scenery);
+}
+
+// The sea under the ground is drawn only over the part of the view where the ground can let it show: round the lake by
+// the castle, and beyond the map's edge; in full while the ground is hidden.
+TEST(WorldMapSea, TheSeaIsCutToWhereTheGroundLetsItShow) {
+    // At the size of the driver's tiles a small picture is a few blocks: this one is cut as a phone's would be.
+    Driver::Game game{SampleGame(1280, 720)};
+    game.LogIn();
+    game.RunScript(R"(WorldUnits.quiet = true
+                      LuaHelper.GoToIdx(LuaHelper.GetMyCastleIdx())
+                      Driver.Until(LuaHelper.CheckCameraMoveOver, "the zoom") Driver.Frames(3))");
+    const Handle<SceneObject> sea = Scene::Find("sea/sea");
+    ASSERT_TRUE(sea);
+    const Handle<Renderer> surface = sea->GetComponent<Renderer>();
+    const Handle<Camera> camera = Camera::Main();
+    const auto inside = [](const Rect& cut, const Vector3& point) {
+        return cut.x <= point.x && point.x <= cut.x + cut.width && cut.y <= point.y && point.y <= cut.y + cut.height;
+    };
+    // The lake lies some five to ten cells east of the castle.
+    const Vector3 home = WorldTool::IdxToWorldPos(OuterCityMgr::Instance()->CurCenterTileIdx());
+    const Vector3 lake = camera->WorldToViewportPoint(home + Vector3(5, 0, -1));
+    const Vector3 meadow = camera->WorldToViewportPoint(home + Vector3(-4, 0, 0));
+    ASSERT_TRUE(lake.x < 1 && meadow.x > 0) << lake.x << " " << lake.y << " " << meadow.x << " " << meadow.y;
+    const std::optional<Rect> cut = surface->Scissor();
+    ASSERT_TRUE(cut);
+    EXPECT_TRUE(inside(*cut, lake));
+    EXPECT_FALSE(inside(*cut, meadow));
+
+    const Handle<Transform> ground = WorldGObjPool::Instance()->GetBuffer("MapTiles").rootTrans;
+    ground->Owner().SetActive(false);
+    game.RunScript("Driver.Frames(1)");
+    EXPECT_FALSE(surface->Scissor());
+    ground->Owner().SetActive(true);
+
+    // Beyond the map's west edge there is no ground.
+    game.RunScript(R"(LuaHelper.GoToIdx(LuaHelper.GridPosToIdx(1, 360))
+           Driver.Until(LuaHelper.CheckCameraMoveOver, "the jump") Driver.Frames(3))");
+    const Vector3 edge = WorldTool::IdxToWorldPos(OuterCityMgr::Instance()->CurCenterTileIdx());
+    const Vector3 beyond = camera->WorldToViewportPoint(Vector3(-3, 0, edge.z));
+    ASSERT_TRUE(beyond.x > 0 && beyond.x < 1);
+    EXPECT_TRUE(!surface->Scissor() || inside(*surface->Scissor(), beyond));
+    EXPECT_EQ(game.TakeProblems(), "");
 }
 
 // A map whose first jump does not zoom in from above gives the player the camera at once, and the listener tells the
@@ -575,6 +618,39 @@ TEST_F(WorldMap, LevelsChosenWhileTheMapLiesHiddenReachItsWeatherOnceWhenItShows
     Run(R"(Over(nil, "the map again") Driver.Frames(3))");
     EXPECT_EQ(screens(), 1u) << "at High, the sandstorm once";
     EXPECT_EQ(Werther::WeatherSystem::Instance()->CurWeatherType(), Werther::WeatherType::WT_SANDSTORM);
+}
+
+// Once the map has been shown, it draws with the programs that it has compiled: as the camera pans and comes to rest
+// (each time taking the picture of what shows, with programs of its own), as the level goes to Middle, which leaves the
+// weather out, and comes back to High, and as the weather changes and changes back. Each program compiled in a frame
+// of the map once shown is a hitch of some milliseconds in software.
+TEST_F(WorldMap, ThePannedMapCompilesNoProgramAsItComesToRestOrItsLevelOrWeatherGoesAndComesBack) {
+    DeviceQuality::Instance().ChangeQuality(QualityEnum::High);
+    m_game.Visit("world");
+    const auto round = [&] {
+        int programs = 0;
+        const auto frames = [&](int count) {
+            for (int frame = 0; frame < count; ++frame) {
+                m_game.GetPilot().Frames(1);
+                programs += Graphics::LastFrame().programs;
+            }
+        };
+        for (const float east : {1.5f, -1.5f}) {
+            for (int step = 0; step < 3; ++step) Pan(east);
+            frames(6);
+        }
+        for (const QualityEnum level : {QualityEnum::Middle, QualityEnum::High}) {
+            DeviceQuality::Instance().ChangeQuality(level);
+            frames(6);
+        }
+        for (const int weather : {1306, 1303}) {
+            Run(fmt::format("LuaHelper.ChangeWeather({})", weather));
+            frames(30);
+        }
+        return programs;
+    };
+    ASSERT_GT(round(), 0) << "the first time";
+    EXPECT_EQ(round(), 0);
 }
 
 // A script whose handler of the cell looked at or of the window (24, 50, 48) fails during the map's first jump, or of

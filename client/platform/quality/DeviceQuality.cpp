@@ -82,8 +82,9 @@ void DeviceQuality::ChangeQuality(QualityEnum quality) {
     }
     if (m_changes != change) return;
     Shader::SetGlobalMaximumLod(level.maximumLod);
-    // The old level's shader variants would otherwise stay compiled beside the new one's.
-    Shader::DropVariantsUnusedByNextFrame();
+    // The old level's shader variants would otherwise all stay compiled beside the new one's; those that drew last
+    // stay, bounded, so that switching back compiles nothing.
+    Shader::SetAsideVariantsUnusedByNextFrame();
 }
 
 void DeviceQuality::ChangeShadowShow(bool show) {

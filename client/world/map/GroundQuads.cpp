@@ -49,6 +49,7 @@ GroundQuads::GroundQuads() {
         m_atlas = {};
     }
     m_spaceTileId = settings.GetIntValue("OUTER_CITY_SPACE_TILE_ID", 813);
+    for (const int tileId : settings.GetIntArrValue("SOLID_TILE_IDS", {})) m_solidTileIds.insert(tileId);
     m_templatePath = WorldContent::PathOf("Tile_ID  ", 5006);
     constexpr int kDefaultMaterials[] = {5003, 5004};
     const auto materials = settings.GetIntArrValue("MATS_RES_ID", kDefaultMaterials);
@@ -59,6 +60,7 @@ std::unique_ptr<BufferItem> GroundQuads::TakeQuad() {
     if (!m_root) {
         m_buffer = &WorldGObjPool::Instance()->GetBuffer("MapTiles");
         m_root = m_buffer->rootTrans;
+        m_solid->SetRoot(m_root);
         m_templateReading = true;
         WorldContent::Instantiate(m_templatePath, m_root,
                                   {&m_lifetime, [this](Handle<Transform> made) { TemplateArrived(made); }});
@@ -97,7 +99,12 @@ void GroundQuads::Add(int cell, int tileId, const Vector3& position) {
         renderer->SetEnabled(tileId != m_spaceTileId);
         if (renderer->Enabled()) renderer->SetSharedMaterial(MaterialOf(image));
         const auto slot = static_cast<size_t>(image - 1);
-        if (renderer->Enabled() && slot < m_matReading.size() && m_matReading[slot]) m_waitingForMaterial[cell] = slot;
+        const bool isSolidTile = renderer->Enabled() && IsSolidTile(tileId);
+        if (renderer->Enabled() && slot < m_matReading.size() && m_matReading[slot]) {
+            m_waitingForMaterial[cell] = {slot, isSolidTile};
+        } else {
+            m_solid->Set(cell, isSolidTile && renderer->SharedMaterial());
+        }
     }
     if (OuterCityMgrBase::isDebug) quad->refTrans->Owner().SetName(std::to_string(cell));
     quad->refTrans->SetPosition(position);
@@ -105,6 +112,7 @@ void GroundQuads::Add(int cell, int tileId, const Vector3& position) {
 }
 
 void GroundQuads::Remove(int cell) {
+    m_solid->Set(cell, false);
     m_waitingForTemplate.erase(cell);
     m_waitingForMaterial.erase(cell);
     auto entry = m_quads.extract(cell);
@@ -135,10 +143,11 @@ void GroundQuads::MaterialArrived(size_t slot, std::shared_ptr<Material> materia
     m_matMissing[slot] = !material;
     m_matCaches[slot] = std::move(material);
     std::erase_if(m_waitingForMaterial, [&](const auto& waiting) {
-        if (waiting.second != slot) return false;
+        if (waiting.second.slot != slot) return false;
         BufferItem* quad = Find(waiting.first);
         const Handle<MeshRenderer> renderer = quad ? quad->RefMeshRender() : nullptr;
         if (renderer && m_matCaches[slot]) renderer->SetSharedMaterial(m_matCaches[slot]);
+        m_solid->Set(waiting.first, renderer && m_matCaches[slot] && waiting.second.isSolidTile);
         return true;
     });
 }
@@ -153,6 +162,7 @@ void GroundQuads::Clear() {
     m_waitingForTemplate.clear();
     m_waitingForMaterial.clear();
     m_quads.clear();
+    m_solid->Clear();
 }
 
 }  // namespace GameFramework

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "client/world/map/SolidGround.h"
 #include "client/world/pools/WorldGObjPool.h"
 #include "engine/base/Lifetime.h"
 
@@ -38,6 +41,8 @@ public:
     Engine::Handle<Engine::Transform> Root() const { return m_root; }
     /// Lets go of everything. The scene objects end with the pool.
     void Clear();
+    /// The cells whose quad hides all under it, for as long as these quads last.
+    std::weak_ptr<const SolidGround> Solid() const { return m_solid; }
 
 private:
     struct Asked {
@@ -52,9 +57,12 @@ private:
     /// Null while the material is being read, or when it can't be.
     std::shared_ptr<Engine::Material> MaterialOf(int imageIndex);
     void MaterialArrived(size_t slot, std::shared_ptr<Engine::Material> material);
+    bool IsSolidTile(int tileId) const { return m_solidTileIds.contains(tileId); }
 
     GroundAtlas m_atlas;
     int m_spaceTileId;
+    /// Tiles that the content says cover their whole cell, with no cut-out.
+    std::unordered_set<int> m_solidTileIds;
     std::string m_templatePath;
     std::vector<int> m_matPaths;
 
@@ -67,7 +75,13 @@ private:
     bool m_templateReading = false;
     /// Cells without a quad until the template comes, and quads without a material until theirs does.
     std::unordered_map<int, Asked> m_waitingForTemplate;
-    std::unordered_map<int, size_t> m_waitingForMaterial;
+    struct Waiting {
+        size_t slot;
+        bool isSolidTile;
+    };
+    std::unordered_map<int, Waiting> m_waitingForMaterial;
+    /// Shared with the sea, which may outlive the map by a frame.
+    std::shared_ptr<SolidGround> m_solid = std::make_shared<SolidGround>();
     /// Until `Clear`: reads that answer after it are not taken.
     Engine::Lifetime m_lifetime;
     /// The third image has no layout, and its tiles take whatever was worked out last.

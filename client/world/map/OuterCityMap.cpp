@@ -7,6 +7,7 @@
 #include "client/framework/events/LuaCall.h"
 #include "client/world/WorldContent.h"
 #include "client/world/WorldTool.h"
+#include "client/world/map/SeaCut.h"
 #include "client/world/map/WorldVisionMgr.h"
 #include "engine/base/Log.h"
 #include "engine/motion/Tween.h"
@@ -92,6 +93,7 @@ void OuterCityMap::PlaceSea(Handle<Transform> sea) {
     }
     if (const Handle<Transform> surface = m_seaRootTrans->Find(m_seaRootTrans->Name())) {
         surface->SetLocalPosition(Settings().GetVector3Value("SEA_LOCAL_POSITION", "0;-0.5;0"));
+        surface->Owner().AddComponent<SeaCut>()->SetGround(m_ground.Solid());
     }
 }
 

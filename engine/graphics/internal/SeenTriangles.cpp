@@ -451,8 +451,8 @@ void SeenTriangles::EndPicture(const Target& picture) {
     m_participants = {};
     m_seen = {};
     m_hasPicture = true;
-    // The id programs are wanted again only when something has moved: what they hold goes back now.
-    ShaderPass::DropIdVariants();
+    // What the numbers read back took goes back now. The id programs stay with their variants, as the picture is
+    // taken again each time that something has moved and stands still again.
     Memory::ReleaseFreed();
 }
 

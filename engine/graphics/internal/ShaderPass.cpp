@@ -11,6 +11,7 @@
 #include "engine/base/Text.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/internal/Culling.h"
 #include "engine/graphics/internal/Gpu.h"
 #include "engine/graphics/internal/Program.h"
 
@@ -284,6 +285,8 @@ std::vector<ShaderPass*>& Living() {
 
 /// Whether the frame being drawn decides which variants stay.
 bool g_dropsUnused = false;
+/// How many programs of the variants that it leaves unused may stay compiled.
+size_t g_spares = 0;
 
 }  // namespace
 
@@ -304,6 +307,7 @@ ShaderPass::Compiled& ShaderPass::At(Keywords keywords) {
     else if (variant->program->IsLost())
         variant->program = Compile(keywords, m_toldFaults);
     variant->isUsed = true;
+    variant->lastUsed = FrameNumber();
     return *variant;
 }
 
@@ -317,13 +321,14 @@ void ShaderPass::Prepare(Keywords keywords) {
     const auto variant = std::ranges::find(m_variants, keywords, &Compiled::keywords);
     if (variant != m_variants.end() && !variant->program->IsLost()) {
         variant->isUsed = true;
+        variant->lastUsed = FrameNumber();
         return;
     }
     std::set<std::string> quiet;
     std::unique_ptr<Program> program = Compile(keywords, quiet);
     if (program->Failed()) return;
     if (variant == m_variants.end())
-        m_variants.push_back({keywords, std::move(program)});
+        m_variants.push_back({.keywords = keywords, .program = std::move(program), .lastUsed = FrameNumber()});
     else
         variant->program = std::move(program);
 }
@@ -367,25 +372,49 @@ bool ShaderPass::PlacesCornersPlainly(Keywords keywords) {
     return *variant.placesPlainly;
 }
 
-void ShaderPass::DropUnusedAfterNextFrame() {
-    g_dropsUnused = true;
+void ShaderPass::MarkAllUnused() {
     for (ShaderPass* pass : Living()) {
         for (Compiled& variant : pass->m_variants) variant.isUsed = false;
     }
 }
 
-void ShaderPass::DropIdVariants() {
-    for (ShaderPass* pass : Living()) {
-        for (Compiled& variant : pass->m_variants) variant.ids.reset();
-    }
+void ShaderPass::DropUnusedAfterNextFrame() {
+    g_dropsUnused = true;
+    g_spares = 0;
+    MarkAllUnused();
+}
+
+void ShaderPass::SetAsideUnusedAfterNextFrame(size_t spares) {
+    if (!g_dropsUnused) g_spares = spares;
+    g_dropsUnused = true;
+    MarkAllUnused();
 }
 
 int ShaderPass::EndFrame() {
     if (!std::exchange(g_dropsUnused, false)) return 0;
+    const size_t spares = std::exchange(g_spares, 0);
     // One that failed holds nothing, and would log its fault again.
-    const auto drops = [](const Compiled& variant) { return !variant.isUsed && !variant.program->Failed(); };
+    const auto isUnused = [](const Compiled& variant) { return !variant.isUsed && !variant.program->Failed(); };
+    // Of each unused variant, when it last drew and how many programs it holds.
+    std::vector<std::pair<uint64_t, size_t>> unused;
+    for (const ShaderPass* pass : Living()) {
+        for (const Compiled& variant : pass->m_variants)
+            if (isUnused(variant)) unused.emplace_back(variant.lastUsed, variant.ids ? 2 : 1);
+    }
+    // Those that drew last stay while their programs come to `spares` at most: those that last drew in one frame all
+    // stay or all go. The rest go, from the frame of the first that would be one too many.
+    std::ranges::sort(unused, std::ranges::greater{});
+    uint64_t keptAfter = 0;
+    size_t held = 0;
+    for (size_t at = 0; at < unused.size() && !keptAfter; ++at) {
+        held += unused[at].second;
+        if (held > spares) keptAfter = unused[at].first + 1;
+    }
+    if (!keptAfter) return 0;
+    const auto goes = [&](const Compiled& variant) { return isUnused(variant) && variant.lastUsed < keptAfter; };
+    // Those that stay count as unused still, so that the next call that drops or sets aside may take them.
     size_t dropped = 0;
-    for (ShaderPass* pass : Living()) dropped += std::erase_if(pass->m_variants, drops);
+    for (ShaderPass* pass : Living()) dropped += std::erase_if(pass->m_variants, goes);
     return static_cast<int>(dropped);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -45,12 +47,13 @@ public:
     /// as the engine's own stages do, and its fragment stage leaves depth as the corners give it: so that where a
     /// corner lands on the screen can be worked out without drawing it.
     bool PlacesCornersPlainly(Keywords keywords);
-    /// Deletes every pass's id variants, which are wanted only now and then.
-    static void DropIdVariants();
-
     /// Every variant of every pass counts as unused until a draw asks for it again; at the next EndFrame, those that
-    /// none did are deleted, with the driver's compiled copies.
+    /// none did are deleted, with the driver's compiled copies (and their id variants).
     static void DropUnusedAfterNextFrame();
+    /// The same, but at the next EndFrame those left unused that drew last stay compiled while their programs, id
+    /// variants included, come to `spares` at most, for a draw that may ask for them again. A call of
+    /// DropUnusedAfterNextFrame before that frame's end has the last word.
+    static void SetAsideUnusedAfterNextFrame(size_t spares);
     /// For the renderer, once a frame has been drawn. Gives how many variants went.
     static int EndFrame();
 
@@ -59,6 +62,9 @@ private:
         Keywords keywords;
         std::unique_ptr<Program> program;
         bool isUsed = true;
+        uint64_t lastUsed = 0;  ///< The frame that last drew with it.
+        /// Made with the first id picture that draws with the variant, and kept with it, as the camera takes that
+        /// picture again each time that what it saw has moved and stands still again.
         std::unique_ptr<Program> ids;
         std::optional<bool> keepsShape;
         std::optional<bool> placesPlainly;
@@ -66,6 +72,7 @@ private:
     };
 
     Compiled& At(Keywords keywords);
+    static void MarkAllUnused();
     std::unique_ptr<Program> Compile(const Keywords& keywords, std::set<std::string>& toldFaults,
                                      bool drawsIds = false) const;
 

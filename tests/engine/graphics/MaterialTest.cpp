@@ -201,6 +201,40 @@ TEST_F(MaterialTest, VariantsThatTheNextFrameLeavesUnusedAreDroppedAndCompileAga
     EXPECT_TRUE(Looks(At(0.5f, 0), kRed));
 }
 
+// As a quality level that goes may come back: what the next frame leaves unused is set aside, not dropped, so that the
+// level switched back to compiles nothing; of those set aside, the ones that drew last stay, up to the bound.
+TEST_F(MaterialTest, VariantsSetAsideStayCompiledUpToABoundAndGoWithTheNextDrop) {
+    const AllTrianglesSent withoutIdPrograms;
+    const auto programs = [] { return Gpu::Name::Alive(Gpu::Name::Kind::Program); };
+    const int variants = Shader::kSparePrograms + 2;
+    std::string switches;
+    for (int keyword = 0; keyword < variants; ++keyword) switches += fmt::format("#ifdef LEVEL{}\n#endif\n", keyword);
+    AddQuad(MaterialOf(MeshPass("vec4(0.0, 1.0, 0.0, 1.0)", switches)));
+    Frame();
+    const int plain = programs();
+    const auto drawAt = [this](int level) {
+        Shader::EnableKeyword(fmt::format("LEVEL{}", level));
+        Frame();
+        Shader::DisableKeyword(fmt::format("LEVEL{}", level));
+        return Graphics::LastFrame().programs;
+    };
+    for (int level = 0; level < variants; ++level) ASSERT_EQ(drawAt(level), 1);
+    Frame();
+    ASSERT_EQ(programs(), plain + variants);
+
+    Shader::SetAsideVariantsUnusedByNextFrame();
+    Frame();
+    EXPECT_EQ(programs(), plain + Shader::kSparePrograms) << "the two drawn first went";
+    EXPECT_EQ(drawAt(variants - 1), 0);
+    EXPECT_EQ(drawAt(2), 0);
+    EXPECT_EQ(drawAt(0), 1);
+    EXPECT_TRUE(Looks(At(0, 0), kGreen));
+
+    Shader::DropVariantsUnusedByNextFrame();
+    Frame();
+    EXPECT_EQ(programs(), plain);
+}
+
 // A script's single-byte locale makes letters of bytes above 127; a shader's words stay ASCII's, so the "ê" of a
 // comment beside a test is no keyword that the code tests, and a material that sets it compiles no variant, which
 // would define a name that the shader language refuses.

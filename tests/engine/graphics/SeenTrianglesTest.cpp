@@ -143,6 +143,26 @@ TEST_F(SeenTrianglesTest, WhatMovesOrChangesGetsAllItsTrianglesAgain) {
     EXPECT_TRUE(Looks(At(0, 0.3f), {1, 0, 0.5f}));
 }
 
+// The programs that draw the numbers stay compiled with the draws' own: a camera takes its picture again whenever what
+// it saw has moved and stands still again (on the world map each time the camera comes to rest, every few frames of a
+// pan), and compiling them again each time was a hitch of some milliseconds a program in software.
+TEST_F(SeenTrianglesTest, APictureTakenAgainOnceSomethingMovedCompilesNoProgram) {
+    const long whole = Sent();
+    ASSERT_LT(Sent(), whole) << "the first picture";
+    for (const float x : {0.02f, 0.04f, 0.06f}) {
+        SCOPED_TRACE(x);
+        cover->GetTransform().SetPosition({x, 0, -1});
+        int programs = 0;
+        long sent = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            sent = Sent();
+            programs += Graphics::LastFrame().programs;
+        }
+        EXPECT_LT(sent, whole - kGround / 5) << "the picture taken again";
+        EXPECT_EQ(programs, 0);
+    }
+}
+
 TEST_F(SeenTrianglesTest, WhatMovesCutsOutOrBlendsNeitherHidesNorIsCut) {
     cover->Owner().SetActive(false);
     const auto cutOut = Paint({0, 1, 0, 0});

@@ -159,17 +159,16 @@ function Settings.Close()
 end
 
 --- The back key: it answers the question that is asked as its Cancel does, or else closes the window. False when
---- neither is up.
+--- neither is up, the window closed by its cross included.
 function Settings.Back()
     if Settings.asking and not Settings.asking.isDisposed then
         answerNo()
         return true
     end
-    if window then
-        Settings.Close()
-        return true
-    end
-    return false
+    -- The cross only hides the window, so a hidden one counts as closed.
+    local open = window and window.isShowing
+    Settings.Close()
+    return open or false
 end
 
 --- Return: it answers the question that is asked as its OK does. False when none is asked.

@@ -1,0 +1,147 @@
+#include <cmath>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "client/world/WorldTool.h"
+#include "client/world/map/SeaCut.h"
+#include "client/world/map/SolidGround.h"
+
+namespace GameFramework {
+namespace {
+
+using namespace Engine;
+
+int CellAt(int gx, int gy) {
+    return WorldTool::GridPosToIdx(gx, gy);
+}
+
+// A diamond of the grid is the square of side 2 round (2i, 2j) in (x + z, x - z): a box is covered only while every
+// cell that it touches, along an edge included, is solid.
+TEST(SeaCutTest, SolidGroundCoversOnlyBoxesWhoseEveryCellIsSolid) {
+    SolidGround ground;
+    const int cell = CellAt(10, 20), east = CellAt(11, 20);
+    ground.Set(cell, true);
+    const Vector2 middle = SolidGround::Turned(WorldTool::IdxToWorldPos(cell));
+    const Vector2 besideEast = SolidGround::Turned(WorldTool::IdxToWorldPos(east));
+    EXPECT_TRUE(ground.CoversBox(middle.x - 0.9f, middle.x + 0.9f, middle.y - 0.9f, middle.y + 0.9f));
+    // Up to its edges, which it shares with its neighbours.
+    EXPECT_FALSE(ground.CoversBox(middle.x - 1, middle.x + 1, middle.y - 0.5f, middle.y + 0.5f));
+    EXPECT_FALSE(ground.CoversBox(middle.x - 0.5f, middle.x + 1.2f, middle.y, middle.y));
+    EXPECT_FALSE(ground.CoversBox(besideEast.x, besideEast.x, besideEast.y, besideEast.y));
+
+    ground.Set(east, true);
+    const Vector2 low = glm::min(middle, besideEast), high = glm::max(middle, besideEast);
+    const bool neighbours = std::abs(middle.x - besideEast.x) + std::abs(middle.y - besideEast.y) == 2;
+    ASSERT_TRUE(neighbours) << "the next column's cell, half a row down, shares an edge";
+    EXPECT_TRUE(ground.CoversBox(low.x - 0.5f, high.x + 0.5f, low.y - 0.5f, high.y + 0.5f));
+
+    ground.Set(cell, false);
+    EXPECT_FALSE(ground.CoversBox(middle.x - 0.5f, middle.x + 0.5f, middle.y - 0.5f, middle.y + 0.5f));
+    EXPECT_TRUE(ground.CoversBox(besideEast.x - 0.5f, besideEast.x + 0.5f, besideEast.y - 0.5f, besideEast.y + 0.5f));
+    ground.Clear();
+    EXPECT_FALSE(ground.CoversBox(besideEast.x, besideEast.x, besideEast.y, besideEast.y));
+    const float nothing = std::nanf("");
+    ground.Set(east, true);
+    EXPECT_FALSE(ground.CoversBox(nothing, nothing, besideEast.y, besideEast.y));
+    EXPECT_FALSE(ground.CoversBox(-INFINITY, INFINITY, besideEast.y, besideEast.y));
+}
+
+struct View {
+    int width, height;
+    Vector3 eye, target;
+};
+
+/// Where the ray through a pixel's centre meets the ground, or none.
+std::optional<Vector3> GroundUnder(const Matrix4& clipToWorld, const View& view, int px, int py) {
+    const float x = 2 * (static_cast<float>(px) + 0.5f) / static_cast<float>(view.width) - 1;
+    const float y = 2 * (static_cast<float>(py) + 0.5f) / static_cast<float>(view.height) - 1;
+    const Vector4 near = clipToWorld * Vector4(x, y, -1, 1), far = clipToWorld * Vector4(x, y, 1, 1);
+    const Vector3 from = Vector3(near) / near.w, to = Vector3(far) / far.w;
+    if (!(from.y > 0 && to.y < 0)) return std::nullopt;
+    return from + (to - from) * (from.y / (from.y - to.y));
+}
+
+/// The cell whose diamond holds a point of the ground.
+std::pair<int, int> TurnedCell(const Vector3& point) {
+    const Vector2 turned = SolidGround::Turned(point);
+    return {static_cast<int>(std::lround(turned.x / 2)), static_cast<int>(std::lround(turned.y / 2))};
+}
+
+// The cut leaves out only pixels that solid ground covers: every pixel whose ray meets a cell that is not solid, or
+// meets no ground at all, lies inside it. Over the map's edge, beside a lake, towards the horizon, on a wide screen and
+// a tall one.
+TEST(SeaCutTest, TheCutHoldsEveryPixelWhereTheGroundLetsTheSeaShow) {
+    const struct {
+        const char* name;
+        View view;
+        int lakeColumn;  ///< -1: none
+        bool isMapEdgeInView;
+    } cases[] = {
+        {"a lake to the east", {1280, 720, {360, 20, -700}, {366, 0, -722}}, 372, false},
+        {"a tall screen", {720, 1280, {360, 20, -700}, {366, 0, -722}}, 372, false},
+        {"all solid", {1280, 720, {360, 20, -700}, {360, 0, -722}}, -1, false},
+        {"the map's west edge", {1280, 720, {4, 20, -700}, {4, 0, -722}}, -1, true},
+        {"the horizon", {1280, 720, {360, 6, -700}, {360, 5.9f, -740}}, -1, false},
+    };
+    for (const auto& each : cases) {
+        SolidGround ground;
+        std::set<std::pair<int, int>> solid;
+        for (int gx = 0; gx < 400; ++gx) {
+            for (int gy = 330; gy < 390; ++gy) {
+                if (each.lakeColumn >= 0 && std::abs(gx - each.lakeColumn) < 3 && std::abs(gy - 360) < 3) continue;
+                const int cell = CellAt(gx, gy);
+                ground.Set(cell, true);
+                solid.insert(TurnedCell(WorldTool::IdxToWorldPos(cell)));
+            }
+        }
+        const View& view = each.view;
+        const Matrix4 worldToClip =
+            glm::perspective(glm::radians(35.0f), static_cast<float>(view.width) / static_cast<float>(view.height),
+                             0.3f, 200.0f) *
+            glm::lookAt(view.eye, view.target, Vector3(0, 1, 0));
+        const std::optional<Rect> cut = SeaCut::Showing(worldToClip, view.width, view.height, ground);
+        const Matrix4 clipToWorld = glm::inverse(worldToClip);
+        int shown = 0, outside = 0;
+        for (int py = 0; py < view.height; py += 3) {
+            for (int px = 0; px < view.width; px += 3) {
+                const std::optional<Vector3> under = GroundUnder(clipToWorld, view, px, py);
+                if (under && solid.contains(TurnedCell(*under))) continue;
+                ++shown;
+                if (!cut) continue;
+                const float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(view.width);
+                const float y = (static_cast<float>(py) + 0.5f) / static_cast<float>(view.height);
+                outside += !(cut->x <= x && x < cut->x + cut->width && cut->y <= y && y < cut->y + cut->height);
+            }
+        }
+        EXPECT_EQ(outside, 0) << each.name;
+        if (std::string_view(each.name) == "all solid") {
+            EXPECT_EQ(shown, 0);
+            ASSERT_TRUE(cut) << each.name;
+            EXPECT_EQ(cut->width * cut->height, 0) << each.name;
+        } else if (std::string_view(each.name) == "the horizon") {
+            EXPECT_GT(shown, 0);
+        } else {
+            // The ground hides most of the picture, and the cut leaves that out.
+            EXPECT_GT(shown, 0) << each.name;
+            ASSERT_TRUE(cut) << each.name;
+            EXPECT_LT(cut->width * cut->height, 0.7f) << each.name;
+        }
+    }
+}
+
+// Nothing solid, or a picture of no size: the sea is drawn whole.
+TEST(SeaCutTest, WithoutSolidGroundTheSeaIsDrawnWhole) {
+    SolidGround ground;
+    const Matrix4 worldToClip = glm::perspective(glm::radians(35.0f), 16.0f / 9, 0.3f, 200.0f) *
+                                glm::lookAt(Vector3(360, 20, -700), Vector3(360, 0, -722), Vector3(0, 1, 0));
+    EXPECT_FALSE(SeaCut::Showing(worldToClip, 1280, 720, ground));
+    ground.Set(CellAt(360, 360), true);
+    EXPECT_FALSE(SeaCut::Showing(worldToClip, 0, 720, ground));
+    EXPECT_FALSE(SeaCut::Showing(worldToClip, 1280, 720, ground));
+}
+
+}  // namespace
+}  // namespace GameFramework
