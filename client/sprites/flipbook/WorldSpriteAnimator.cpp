@@ -128,17 +128,40 @@ void WorldSpriteAnimator::DoPlayAnimation() {
     dress(_anim1, 1, FrameTime,
           SharedMaterial ? (ExtraSharedMaterial ? ExtraSharedMaterial : SharedMaterial) : nullptr);
     if (_anim1 && _anim1->Renderer) _anim1->Renderer->SetColor(ExtraColor);
+    // Told while the unit is hidden, it is not drawn before the unit is shown.
+    if (!IsActiveAndEnabled()) ShowLayers(false);
 }
 
-void WorldSpriteAnimator::OnUpdate() {
-    if (m_waitingForFrames && !SpriteAnimationPool::IsLoading(_altas) && !SpriteAnimationPool::IsLoading(_extraAltas))
-        DoPlayAnimation();
+void WorldSpriteAnimator::ShowLayers(bool shown) {
+    for (const auto& layer : {_anim0, _anim1}) {
+        if (layer && layer->Renderer) layer->Renderer->SetEnabled(shown);
+    }
+    if (shown) FollowUnit();
+}
+
+void WorldSpriteAnimator::FollowUnit() {
     // Each layer that plays, alone too, as when the other's atlas lacks the animation.
     for (const auto& layer : {_anim0, _anim1}) {
         if (!layer || !layer->Renderer) continue;
         layer->Renderer->GetTransform().SetPosition(GetTransform().Position());
         layer->Renderer->GetTransform().SetLocalScale(GetTransform().LocalScale());
     }
+}
+
+// The layers hang under the flip-book manager, not under the unit: a unit that its pool takes back, or whose scene
+// lies hidden, would otherwise leave its picture drawn where it stood, still walking.
+void WorldSpriteAnimator::OnEnable() {
+    ShowLayers(true);
+}
+
+void WorldSpriteAnimator::OnDisable() {
+    ShowLayers(false);
+}
+
+void WorldSpriteAnimator::OnUpdate() {
+    if (m_waitingForFrames && !SpriteAnimationPool::IsLoading(_altas) && !SpriteAnimationPool::IsLoading(_extraAltas))
+        DoPlayAnimation();
+    FollowUnit();
 }
 
 void WorldSpriteAnimator::OnDestroy() {

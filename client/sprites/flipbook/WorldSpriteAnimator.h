@@ -20,7 +20,8 @@ class SpriteAnimationManager;
 
 /// A world unit drawn as two flip-books of one animation in one of eight directions: a base layer, and a tinted one
 /// over it. Its owner calls `Play` whenever the unit's animation changes; both layers stop when it goes. Each layer
-/// follows the unit, and one whose atlas is still being read for another read plays once the atlas has come.
+/// follows the unit, and one whose atlas is still being read for another read plays once the atlas has come. The layers
+/// are not the unit's children: they are drawn only while the unit is shown, and keep their time while it is hidden.
 class WorldSpriteAnimator : public Engine::ScriptComponent {
 public:
     /// Diagonals of the screen plane.
@@ -34,6 +35,8 @@ public:
 
     void Reflect(Engine::Fields& fields) override;
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
     void OnDestroy() override;
 
@@ -55,6 +58,9 @@ private:
     void PlayStored();
     void DoPlayAnimation();
     void Stop();
+    /// Draws the layers or not; drawn, they are put where the unit is.
+    void ShowLayers(bool shown);
+    void FollowUnit();
 
     Engine::Handle<SpriteAnimationManager> _animationManager;
     std::shared_ptr<SpriteAnimation> _anim0;

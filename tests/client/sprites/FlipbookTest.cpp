@@ -134,6 +134,42 @@ TEST_F(FlipbookTest, ALayerThatPlaysAloneFollowsItsUnit) {
     EXPECT_EQ(unit->BaseLayer()->Renderer->GetTransform().LocalScale(), Vector3(2));
 }
 
+// A unit hidden while it plays, as one that its pool takes back or whose scene lies under another, is not drawn where
+// it was left: its layers are not its children. Shown again, it is drawn where it is, its animation going on.
+TEST_F(FlipbookTest, AUnitHiddenWhileItPlaysIsNotDrawnUntilItIsShownAgain) {
+    const auto scene = SceneObject::Create("scene");
+    const auto unit = Unit("CityRole", "CityRole");
+    unit->GetTransform().SetParent(scene->GetTransform());
+    unit->Play("Walk", kRightDown);
+    ASSERT_TRUE(unit->BaseLayer() && unit->ExtraLayer());
+    const auto drawn = [&unit] {
+        return unit->BaseLayer()->Renderer->IsActiveAndEnabled() && unit->ExtraLayer()->Renderer->IsActiveAndEnabled();
+    };
+    const auto hidden = [&unit] {
+        return !unit->BaseLayer()->Renderer->IsActiveAndEnabled() &&
+               !unit->ExtraLayer()->Renderer->IsActiveAndEnabled();
+    };
+    client.Frames(1);
+    ASSERT_TRUE(drawn());
+
+    for (const Handle<SceneObject> hiding : {Handle<SceneObject>(unit->Owner()), scene}) {
+        hiding->SetActive(false);
+        client.Frames(2);
+        EXPECT_TRUE(hidden()) << hiding->Name();
+        // An animation told while the unit is hidden waits for it too.
+        const std::string animation = hiding == scene ? "Idle" : "Walk";
+        unit->Play(animation, kRightDown);
+        EXPECT_TRUE(hidden()) << hiding->Name();
+        unit->GetTransform().SetPosition({3, 0, 1});
+        hiding->SetActive(true);
+        client.Frames(1);
+        EXPECT_TRUE(drawn()) << hiding->Name();
+        EXPECT_EQ(unit->BaseLayer()->Name, animation + "-1");
+        EXPECT_EQ(unit->BaseLayer()->Renderer->GetTransform().Position(), Vector3(3, 0, 1));
+        unit->GetTransform().SetPosition(Vector3(0));
+    }
+}
+
 // A unit told its animation while its object is still inactive, as one made hidden and shown later is, plays it once
 // the object is shown, in the direction that the settings renumber, though it is not asked again: the same animation
 // asked for again changes nothing.
