@@ -83,8 +83,9 @@ void MainCityMgr::AddInnerBuildToCityChild(Transform& building) {
 
 void MainCityMgr::SetHMLBuildQuality(QualityEnum quality) {
     std::erase(mHMLBuildList, nullptr);
+    // What has no variants (the placement grid) would have every child hidden, as a name of none of them.
     for (const Handle<Transform>& building : std::vector(mHMLBuildList)) {
-        if (building) SetVariants(*building, quality);
+        if (building && HasVariants(*building)) SetVariants(*building, quality);
     }
 }
 

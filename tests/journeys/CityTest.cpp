@@ -1574,6 +1574,11 @@ TEST_F(CityTest, ThePlacementGridTakesTheLastColourChosen) {
     EXPECT_EQ(Part("grid").GetComponentInChildren<Renderer>()->SharedMaterial()->GetColor("_TintColor"),
               Color(1, 0, 0, 0.5f));
     SavePicture(game, "city-grid");
+    // It has no variants, so no level hides it.
+    for (const int level : {2, 0, 1}) {
+        game.RunScript(fmt::format("LuaHelper.ChangeQuality({0}) Driver.Frames(2)", level));
+        EXPECT_TRUE(Part("grid").GetComponentInChildren<Renderer>(true)->Owner().ActiveInHierarchy()) << level;
+    }
 }
 
 // The weather does nothing there. The timelines, the highlights and the soldiers are a script error, each naming

@@ -53,8 +53,9 @@ bool LegacyAnimationSound::IsValid() const {
 void LegacyAnimationSound::OnCreate() {
     AudioEmitter3D::OnCreate();
     // An object made in the middle of a frame plays its clip in that frame's animation, before it starts: written only
-    // at the start, the sounds of the clip's first moments would be missed by it.
-    WriteEvents();
+    // at the start, the sounds of the clip's first moments would be missed by it. One switched off writes at its start,
+    // as the clip is shared, and its events would sound for every object that plays it.
+    if (Enabled()) WriteEvents();
 }
 
 void LegacyAnimationSound::OnStart() {

@@ -17,8 +17,8 @@ struct AnimationAudioEvent {
     AudioEventRef AudioEvent;
 };
 
-/// Gives sounds to the clips of its object's `AnimationPlayer`, by writing events into them when it comes to life and
-/// again when it starts. Clips are shared, so each takes at most one event for any one sound.
+/// Gives sounds to the clips of its object's `AnimationPlayer`, by writing events into them when it comes to life
+/// switched on, and again when it starts. Clips are shared, so each takes at most one event for any one sound.
 class LegacyAnimationSound : public AudioEmitter3D {
 public:
     /// What those events call.

@@ -200,6 +200,24 @@ TEST_F(AnimatedSoundsTest, AClipsFirstSoundsAreHeardOnAnObjectMadeInTheMiddleOfA
     }
 }
 
+// A table that the content ships switched off writes nothing into the shared clip, which would sound it for every
+// object that plays the clip, until it is switched on and starts.
+TEST_F(AnimatedSoundsTest, ASwitchedOffTableWritesNothingUntilItStarts) {
+    const auto clip = Clip(2);
+    clip->SetName("Swing");
+    const auto sound = Spawn<LegacyAnimationSound>([&](LegacyAnimationSound& sound) {
+        sound.SetEnabled(false);
+        sound.AudioEvents = {{"Swing", 3, AudioEventAction::Play, Ref("Hum")}};
+        sound.Owner().AddComponent<AnimationPlayer>()->SetClips({clip});
+    });
+    m_client.Frames(10);
+    EXPECT_TRUE(clip->Events().empty());
+    EXPECT_EQ(Playing("Hum"), 0);
+    sound->SetEnabled(true);
+    m_client.Frames(1);
+    EXPECT_EQ(clip->Events().size(), 1u) << "written at its start";
+}
+
 // The player's animation plays the player's variant of a sound, and its stop stops that variant.
 TEST_F(AnimatedSoundsTest, ThePlayersStopEndsThePlayersVariant) {
     const auto sound = Spawn<AnimationSound>({});
