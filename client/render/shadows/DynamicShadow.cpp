@@ -15,6 +15,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -73,6 +74,25 @@ void SetKeywords(bool map, bool fitted) {
 
 /// On a platform with reversed depth the bias keeps its sign; ours runs from -1 to 1.
 constexpr float kBiasSign = -1;
+
+// Those that ran this frame's late call, whose fit is still to be made.
+std::vector<Handle<DynamicShadow>>& Pending() {
+    static auto& pending = *new std::vector<Handle<DynamicShadow>>;
+    return pending;
+}
+
+// The fit is made after the late calls, just before the frame is drawn: the touch camera moves in the late calls, and
+// a fit to where it stood before would, for a frame, leave out the shadow of a caster that it jumps or pans to.
+constexpr int kFitOrder = 0;
+const FrameHook kFit(
+    FramePhase::Prepare,
+    [] {
+        for (const Handle<DynamicShadow>& shadow : Pending()) {
+            if (shadow && shadow->IsActiveAndEnabled()) shadow->Publish();
+        }
+        Pending().clear();
+    },
+    kFitOrder);
 
 }  // namespace
 
@@ -314,6 +334,10 @@ void DynamicShadow::CloseShadow() {
 
 void DynamicShadow::OnLateUpdate() {
     Shared().environment.UpdateMainLight(mainLight ? &*mainLight : nullptr, exposureIBL);
+    Pending().emplace_back(this);
+}
+
+void DynamicShadow::Publish() {
     RenderShadows();
     if (!depthCam_) return;
     Shader::Globals().SetMatrix(kShadowMatrix, depthCam_->ProjectionMatrix() * depthCam_->ViewMatrix());
