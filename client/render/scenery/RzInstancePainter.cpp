@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/render/BeforeDrawing.h"
 #include "client/render/scenery/RzInstancePrefabs.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Math.h"
@@ -38,25 +39,10 @@ Handle<MeshRenderer> RendererOf(const Transform* node) {
     return node ? node->Owner().GetComponent<MeshRenderer>() : Handle<MeshRenderer>();
 }
 
-// Those that ran this frame's per-frame call, whose draws and planes are still to go out.
-std::vector<Handle<RzInstancePainter>>& Drawn() {
-    static auto& drawn = *new std::vector<Handle<RzInstancePainter>>;
-    return drawn;
-}
-
 // The draws and the planes go out after the late calls, just before the frame is drawn: the touch camera moves after
 // every per-frame call, and the planes of where it stood then would cull, for a frame, the copies that it pans to,
 // as its distances then would draw the copies that it comes near at their lowest detail.
-constexpr int kPaintOrder = 1000;
-const FrameHook kPaint(
-    FramePhase::Prepare,
-    [] {
-        for (const Handle<RzInstancePainter>& painter : Drawn()) {
-            if (painter && painter->IsActiveAndEnabled()) painter->Paint();
-        }
-        Drawn().clear();
-    },
-    kPaintOrder);
+BeforeDrawing<RzInstancePainter, &RzInstancePainter::Paint> kPaint(1000);
 
 }  // namespace
 
@@ -182,7 +168,7 @@ void RzInstancePainter::Draw(const Painted& painted, Level level, const Instance
 }
 
 void RzInstancePainter::OnUpdate() {
-    if (m_prepared) Drawn().emplace_back(this);
+    if (m_prepared) kPaint.Add(this);
 }
 
 void RzInstancePainter::Paint() {

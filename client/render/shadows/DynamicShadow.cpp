@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "client/render/BeforeDrawing.h"
 #include "client/render/shadows/EnvironmentLight.h"
 #include "client/resources/manager/ShaderMgr.h"
 #include "client/scenes/show/CharacterAction.h"
@@ -15,7 +16,6 @@
 #include "engine/graphics/Shader.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -75,24 +75,9 @@ void SetKeywords(bool map, bool fitted) {
 /// On a platform with reversed depth the bias keeps its sign; ours runs from -1 to 1.
 constexpr float kBiasSign = -1;
 
-// Those that ran this frame's late call, whose fit is still to be made.
-std::vector<Handle<DynamicShadow>>& Pending() {
-    static auto& pending = *new std::vector<Handle<DynamicShadow>>;
-    return pending;
-}
-
 // The fit is made after the late calls, just before the frame is drawn: the touch camera moves in the late calls, and
 // a fit to where it stood before would, for a frame, leave out the shadow of a caster that it jumps or pans to.
-constexpr int kFitOrder = 0;
-const FrameHook kFit(
-    FramePhase::Prepare,
-    [] {
-        for (const Handle<DynamicShadow>& shadow : Pending()) {
-            if (shadow && shadow->IsActiveAndEnabled()) shadow->Publish();
-        }
-        Pending().clear();
-    },
-    kFitOrder);
+BeforeDrawing<DynamicShadow, &DynamicShadow::Publish> kFit(0);
 
 }  // namespace
 
@@ -334,7 +319,7 @@ void DynamicShadow::CloseShadow() {
 
 void DynamicShadow::OnLateUpdate() {
     Shared().environment.UpdateMainLight(mainLight ? &*mainLight : nullptr, exposureIBL);
-    Pending().emplace_back(this);
+    kFit.Add(this);
 }
 
 void DynamicShadow::Publish() {
