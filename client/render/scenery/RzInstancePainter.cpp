@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/render/BeforeDrawing.h"
 #include "client/render/scenery/RzInstancePrefabs.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/base/Math.h"
@@ -38,24 +39,10 @@ Handle<MeshRenderer> RendererOf(const Transform* node) {
     return node ? node->Owner().GetComponent<MeshRenderer>() : Handle<MeshRenderer>();
 }
 
-// Those that drew in this frame's per-frame call, whose planes are still to go out.
-std::vector<Handle<RzInstancePainter>>& Drawn() {
-    static auto& drawn = *new std::vector<Handle<RzInstancePainter>>;
-    return drawn;
-}
-
-// The planes go out after the late calls, just before the frame is drawn: the touch camera moves after every
-// per-frame call, and the planes of where it stood then would cull, for a frame, the copies that it pans to.
-constexpr int kPlanesOrder = 1000;
-const FrameHook kPublishPlanes(
-    FramePhase::Prepare,
-    [] {
-        for (const Handle<RzInstancePainter>& painter : Drawn()) {
-            if (painter) painter->PublishPlanes();
-        }
-        Drawn().clear();
-    },
-    kPlanesOrder);
+// The draws and the planes go out after the late calls, just before the frame is drawn: the touch camera moves after
+// every per-frame call, and the planes of where it stood then would cull, for a frame, the copies that it pans to,
+// as its distances then would draw the copies that it comes near at their lowest detail.
+BeforeDrawing<RzInstancePainter, &RzInstancePainter::Paint> kPaint(1000);
 
 }  // namespace
 
@@ -181,9 +168,13 @@ void RzInstancePainter::Draw(const Painted& painted, Level level, const Instance
 }
 
 void RzInstancePainter::OnUpdate() {
+    if (m_prepared) kPaint.Add(this);
+}
+
+void RzInstancePainter::Paint() {
     const Handle<Camera> camera = Camera::Main();
     if (!m_prepared || !camera) return;
-    Drawn().emplace_back(this);
+    PublishPlanes();
     if (!lodEnabled) {
         for (const Painted& painted : m_painted) Draw(painted, Full, painted.all);
         return;

@@ -21,8 +21,9 @@ class RzInstancePrefabs;
 /// Draws the copies placed under `rootNode` as one instanced draw per template, or one per detail level of a "_lod"
 /// template, and hides the copies themselves. The copies are read once, when the component starts; culling is left
 /// to the scenery shader, which gets the main camera's frustum planes as "_PlaneNormal0".."_PlaneNormal5" and each
-/// instance's sphere as "_PositionArray" and "_Radius". The draws go out in the per-frame call, the planes once the
-/// camera has moved for the frame, just before it is drawn.
+/// instance's sphere as "_PositionArray" and "_Radius". The draws and the planes of each painter that ran its
+/// per-frame call go out once the camera has moved for the frame, just before it is drawn, so that both the levels
+/// and the planes are those of the view that the frame shows.
 class RzInstancePainter : public Engine::ScriptComponent {
 public:
     enum Level { Full, Middle, Low, LevelCount };
@@ -62,9 +63,11 @@ public:
     void Prepare();
     /// Sorts every instance into its level by its distance from `eye`.
     void ChooseLevels(const Engine::Vector3& eye);
-    /// Publishes the frustum planes of the main camera as it stands now. Run for each painter that drew, once the
-    /// frame's camera work is done.
+    /// Publishes the frustum planes of the main camera as it stands now.
     void PublishPlanes();
+    /// Publishes the planes and issues this frame's draws, the levels chosen from where the main camera stands now.
+    /// Run for each painter that ran its per-frame call, once the frame's camera work is done.
+    void Paint();
 
     const std::vector<Painted>& Templates() const { return m_painted; }
     bool LodEnabled() const { return lodEnabled; }

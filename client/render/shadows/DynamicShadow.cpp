@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "client/render/BeforeDrawing.h"
 #include "client/render/shadows/EnvironmentLight.h"
 #include "client/resources/manager/ShaderMgr.h"
 #include "client/scenes/show/CharacterAction.h"
@@ -73,6 +74,10 @@ void SetKeywords(bool map, bool fitted) {
 
 /// On a platform with reversed depth the bias keeps its sign; ours runs from -1 to 1.
 constexpr float kBiasSign = -1;
+
+// The fit is made after the late calls, just before the frame is drawn: the touch camera moves in the late calls, and
+// a fit to where it stood before would, for a frame, leave out the shadow of a caster that it jumps or pans to.
+BeforeDrawing<DynamicShadow, &DynamicShadow::Publish> kFit(0);
 
 }  // namespace
 
@@ -314,6 +319,10 @@ void DynamicShadow::CloseShadow() {
 
 void DynamicShadow::OnLateUpdate() {
     Shared().environment.UpdateMainLight(mainLight ? &*mainLight : nullptr, exposureIBL);
+    kFit.Add(this);
+}
+
+void DynamicShadow::Publish() {
     RenderShadows();
     if (!depthCam_) return;
     Shader::Globals().SetMatrix(kShadowMatrix, depthCam_->ProjectionMatrix() * depthCam_->ViewMatrix());

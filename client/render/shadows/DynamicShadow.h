@@ -22,10 +22,11 @@ namespace GameFramework {
 
 class EnvironmentLight;
 
-/// A shadow map of its own for one caster, as a rule a shown character, on a receiver region. Every late update fits
-/// an orthographic box in light space round the caster and the part of the receiver that the main camera sees close
-/// up, places a hidden depth camera on it and publishes what the scene's shaders sample. The light shines along the
-/// component's own +z; the depth camera is its child. All instances are listed in one registry.
+/// A shadow map of its own for one caster, as a rule a shown character, on a receiver region. Every frame, once the
+/// late updates have moved the cameras, it fits an orthographic box in light space round the caster and the part of
+/// the receiver that the main camera sees close up, places a hidden depth camera on it and publishes what the scene's
+/// shaders sample. The light shines along the component's own +z; the depth camera is its child. All instances are
+/// listed in one registry.
 ///
 /// A map texel is a caster where its alpha is set and its blue clear, and holds the caster's depth in red and green;
 /// so both the cleared map (black) and a closed one (white) read as lit.
@@ -90,7 +91,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    /// Hands the main light to the environment light; the fit follows once the frame's camera work is done.
     void OnLateUpdate() override;
+    /// Fits and publishes the shadow for the main camera as it stands now: run for each instance that ran its late
+    /// call, after all late calls and just before the frame is drawn.
+    void Publish();
 
     bool IsEnable() const;
     const std::shared_ptr<Engine::RenderTexture>& DepthRT() const { return depthTexture_; }

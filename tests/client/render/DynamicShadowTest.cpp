@@ -159,6 +159,28 @@ TEST_F(DynamicShadowTest, AFailedFitSwitchesTheShadowOff) {
     EXPECT_FALSE(Shader::IsKeywordEnabled(DynamicShadow::M_RGBA32_Shadow)) << "until a map is made again";
 }
 
+/// Moves the main camera in the late call, as the touch camera does after every per-frame call.
+class LateMover : public ScriptComponent {
+public:
+    void OnLateUpdate() override { Camera::Main()->GetTransform().SetPosition(to); }
+    Vector3 to;
+};
+
+// The shadow fits the view that the frame is drawn from: a camera that jumps back onto the floor in the late calls
+// finds the shadow there in that very frame, not a frame later.
+TEST_F(DynamicShadowTest, TheFitFollowsACameraThatMovesInTheLateCalls) {
+    const Vector3 home = camera->GetTransform().Position();
+    const auto mover = SceneObject::Create("mover")->AddComponent<LateMover>();
+    mover->to = home + Vector3(40, 0, 0);
+    Frame();
+    Frame();
+    EXPECT_FALSE(Shader::IsKeywordEnabled(DynamicShadow::M_DynamicShadow)) << "the floor is out of view";
+    mover->to = home;
+    Frame();
+    EXPECT_TRUE(Shader::IsKeywordEnabled(DynamicShadow::M_DynamicShadow)) << "fitted to where the camera stood";
+    EXPECT_LT(At(0.03f, 0).r, 0.4f) << "in the shadow";
+}
+
 TEST_F(DynamicShadowTest, ACasterWithNoWidthInTheLightCastsNothingAndLeavesTheGlobalsFinite) {
     // A box of no size, and one flat along the light's up axis (the light turns about it): an ortho box of no width
     // or height would divide by zero.

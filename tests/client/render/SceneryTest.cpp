@@ -165,6 +165,24 @@ TEST_F(Scenery, CullsWithTheViewThatTheFrameIsDrawnFrom) {
     EXPECT_NEAR(-left.w / left.x, 2, 1e-4f) << "the left plane stands where the camera looks from";
 }
 
+// The detail levels, too, are measured from where the camera stands once it has moved for the frame: a copy that it
+// comes near in the late calls is drawn in full in that very frame, not from where it stood a frame before.
+TEST_F(Scenery, ChoosesTheLevelsFromWhereTheFrameIsDrawnFrom) {
+    Template("tree_lod");
+    Place("tree_lod", {0, 0, 0}, Vector3(0.4f));
+    const auto mover = SceneObject::Create("mover")->AddComponent<LateMover>();
+    mover->to = {0, 0, -40};
+    Start();
+    Frame();
+    EXPECT_TRUE(Hue(At(0, 0), 2)) << "from far away the low mesh";
+    mover->to = {0, 0, -5};
+    Frame();
+    EXPECT_TRUE(Hue(At(0, 0), 0)) << "the copy that the camera came near is drawn at its lowest detail for a frame";
+    mover->to = {0, 0, -20};
+    Frame();
+    EXPECT_TRUE(Hue(At(0, 0), 1));
+}
+
 TEST_F(Scenery, PointsOnTheFrustumEdgeAreInViewAndBehindTheCameraAreNot) {
     camera->SetOrthographic(false);
     camera->SetFieldOfView(90);
