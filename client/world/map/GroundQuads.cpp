@@ -91,9 +91,11 @@ std::optional<float> GroundQuads::QuadHeightOf(Handle<Transform> made) const {
     // Each copy is placed at its cell's position and keeps the template's turn and scale in the root.
     Matrix4 inRoot = m_root->WorldToLocal() * made->LocalToWorld();
     inRoot[3] = Vector4(0, 0, 0, 1);
-    std::vector<Vector3> corners;
+    const glm::mat3 turnNormal = glm::transpose(glm::inverse(glm::mat3(inRoot)));
+    std::vector<Vector3> corners, normals;
     for (const Vector3& position : mesh.positions) corners.push_back(Vector3(inRoot * Vector4(position, 1)));
-    return SolidGround::FlatHeightOf(corners, mesh.indices);
+    for (const Vector3& normal : mesh.normals) normals.push_back(turnNormal * normal);
+    return SolidGround::FlatHeightOf(corners, normals, mesh.indices);
 }
 
 void GroundQuads::Add(int cell, int tileId, const Vector3& position) {

@@ -47,8 +47,13 @@ std::optional<float> SolidGround::Plane() const {
     return m_quadHeight;
 }
 
-std::optional<float> SolidGround::FlatHeightOf(std::span<const Vector3> corners, std::span<const uint32_t> indices) {
-    if (corners.size() != 4 || indices.size() != 6) return std::nullopt;
+std::optional<float> SolidGround::FlatHeightOf(std::span<const Vector3> corners, std::span<const Vector3> normals,
+                                               std::span<const uint32_t> indices) {
+    if (corners.size() != 4 || normals.size() != 4 || indices.size() != 6) return std::nullopt;
+    // A quad turned face down is culled from above.
+    for (const Vector3& normal : normals) {
+        if (!(normal.y > 0.5f * glm::length(normal))) return std::nullopt;
+    }
     for (const Vector3& corner : corners) {
         if (!std::isfinite(corner.x) || !std::isfinite(corner.y) || !std::isfinite(corner.z)) return std::nullopt;
         if (!(std::abs(corner.y - corners[0].y) <= 1e-3f)) return std::nullopt;
@@ -98,6 +103,8 @@ std::optional<float> SolidGround::FlatHeightOf(std::span<const Vector3> corners,
 void SolidGround::Rebuild() const {
     m_isStale = false;
     m_grid.clear();
+    m_scattered.clear();
+    m_isDense = true;
     m_columns = m_rows = 0;
     if (m_cells.empty()) return;
     int iMax = m_cells.begin()->second.first, jMax = m_cells.begin()->second.second;
@@ -111,6 +118,12 @@ void SolidGround::Rebuild() const {
     }
     m_columns = iMax - m_iMin + 1;
     m_rows = jMax - m_jMin + 1;
+    // A grid as wide as the map for two groups of cells at its two edges would be as large as the map.
+    m_isDense = int64_t{m_columns} * m_rows <= std::max<int64_t>(4096, 16 * static_cast<int64_t>(m_cells.size()));
+    if (!m_isDense) {
+        for (const auto& [cell, at] : m_cells) m_scattered.insert(Key(at.first, at.second));
+        return;
+    }
     m_grid.assign(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows), 0);
     for (const auto& [cell, at] : m_cells) {
         m_grid[static_cast<size_t>(at.second - m_jMin) * static_cast<size_t>(m_columns) + (at.first - m_iMin)] = 1;
@@ -126,6 +139,16 @@ bool SolidGround::CoversBox(float aMin, float aMax, float bMin, float bMax) cons
     const float limit = 1e8f;
     if (std::abs(aMin) > limit || std::abs(aMax) > limit || std::abs(bMin) > limit || std::abs(bMax) > limit)
         return false;
+    if (!m_isDense) {
+        const int i0 = first(aMin), i1 = last(aMax), j0 = first(bMin), j1 = last(bMax);
+        if ((int64_t{i1} - i0 + 1) * (int64_t{j1} - j0 + 1) > static_cast<int64_t>(m_scattered.size())) return false;
+        for (int j = j0; j <= j1; ++j) {
+            for (int i = i0; i <= i1; ++i) {
+                if (!m_scattered.contains(Key(i, j))) return false;
+            }
+        }
+        return true;
+    }
     const int i0 = first(aMin) - m_iMin, i1 = last(aMax) - m_iMin, j0 = first(bMin) - m_jMin, j1 = last(bMax) - m_jMin;
     if (i0 < 0 || j0 < 0 || i1 >= m_columns || j1 >= m_rows) return false;
     for (int j = j0; j <= j1; ++j) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -40,9 +41,11 @@ public:
     std::optional<float> Plane() const;
 
     /// The height of a quad's plane, when the quad of `corners` (its vertices' offsets from the cell's centre, as its
-    /// node turns and scales them in the root) drawn as `indices` lies flat and covers the cell's whole diamond: two
-    /// triangles over its four corners that together make a convex quad. None for any other shape.
+    /// node turns and scales them in the root, and their `normals` so turned) drawn as `indices` lies flat, faces up
+    /// and covers the cell's whole diamond: two triangles over its four corners that together make a convex quad. None
+    /// for any other shape.
     static std::optional<float> FlatHeightOf(std::span<const Engine::Vector3> corners,
+                                             std::span<const Engine::Vector3> normals,
                                              std::span<const uint32_t> indices);
 
     /// Whether every cell that the box of turned coordinates touches, its edges included, is solid.
@@ -51,8 +54,10 @@ public:
     static Engine::Vector2 Turned(const Engine::Vector3& point) { return {point.x + point.z, point.x - point.z}; }
 
 private:
-    /// The dense grid of (i, j) that CoversBox reads, made again on the first question after a change.
+    /// The dense grid of (i, j) that CoversBox reads, made again on the first question after a change; or, where the
+    /// cells lie far apart (a window that wraps past the map's edge to its other side), the set of them.
     void Rebuild() const;
+    static int64_t Key(int i, int j) { return (static_cast<int64_t>(i) << 32) ^ static_cast<uint32_t>(j); }
 
     /// Whether the root lies as the world does; true without one.
     bool IsRootStill() const;
@@ -64,6 +69,8 @@ private:
     mutable bool m_isStale = true;
     mutable int m_iMin = 0, m_jMin = 0, m_columns = 0, m_rows = 0;
     mutable std::vector<uint8_t> m_grid;
+    mutable bool m_isDense = true;
+    mutable std::unordered_set<int64_t> m_scattered;
 };
 
 }  // namespace GameFramework

@@ -52,8 +52,37 @@ TEST(SeaCutTest, SolidGroundCoversOnlyBoxesWhoseEveryCellIsSolid) {
     EXPECT_FALSE(ground.CoversBox(-INFINITY, INFINITY, besideEast.y, besideEast.y));
 }
 
+// Near a map's west edge the window wraps round to the east end of the row above: the two groups of cells lie as far
+// apart as the map is wide, which the solid cells answer for without a grid as large as the map.
+TEST(SeaCutTest, AWindowThatWrapsPastAWideMapsEdgeIsAnsweredCellByCell) {
+    const int columns = WorldTool::numberTilesX;
+    WorldTool::numberTilesX = 2 * 1000000;
+    SolidGround ground;
+    for (int gy = 10; gy < 14; ++gy) {
+        for (const int gx : {0, 1, 2, 3, 4, 5, WorldTool::numberTilesX - 4, WorldTool::numberTilesX - 3,
+                             WorldTool::numberTilesX - 2}) {
+            ground.Set(CellAt(gx, gy), true);
+        }
+    }
+    const auto covers = [&](int gx, int gy, float reach) {
+        const Vector2 at = SolidGround::Turned(WorldTool::IdxToWorldPos(CellAt(gx, gy)));
+        return ground.CoversBox(at.x - reach, at.x + reach, at.y - reach, at.y + reach);
+    };
+    EXPECT_TRUE(covers(1, 11, 0.9f));
+    EXPECT_TRUE(covers(2, 11, 1.5f)) << "and its eight neighbours";
+    EXPECT_TRUE(covers(WorldTool::numberTilesX - 3, 12, 0.5f));
+    EXPECT_FALSE(covers(WorldTool::numberTilesX - 1, 12, 0.5f));
+    EXPECT_FALSE(covers(6, 12, 0.5f));
+    EXPECT_FALSE(covers(2, 13, 1.5f)) << "past the last row";
+    EXPECT_FALSE(covers(1000000, 12, 500)) << "more cells than are solid";
+    ground.Set(CellAt(WorldTool::numberTilesX - 3, 12), false);
+    EXPECT_FALSE(covers(WorldTool::numberTilesX - 3, 12, 0.5f));
+    WorldTool::numberTilesX = columns;
+}
+
 // A template's quad hides its cell only where it lies flat over the whole diamond: the sample's, turned a quarter, or
-// raised, or a square round the diamond; not one smaller, turned an eighth, aslant, concave, or drawn otherwise.
+// raised, or a square round the diamond; not one smaller, turned an eighth, aslant, face down, concave, or drawn
+// otherwise.
 TEST(SeaCutTest, OnlyAFlatQuadOverTheWholeDiamondHidesItsCell) {
     const std::vector<Vector3> diamond = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
     const std::vector<uint32_t> sample = {0, 2, 1, 0, 3, 2};
@@ -62,12 +91,14 @@ TEST(SeaCutTest, OnlyAFlatQuadOverTheWholeDiamondHidesItsCell) {
         for (const Vector3& corner : diamond) corners.push_back(Vector3(by * Vector4(corner, 1)));
         return corners;
     };
+    const std::vector<Vector3> up(4, Vector3(0, 1, 0)), down(4, Vector3(0, -1, 0));
     const Matrix4 unmoved(1);
     const struct {
         const char* name;
         std::vector<Vector3> corners;
         std::vector<uint32_t> indices;
         std::optional<float> height;
+        std::vector<Vector3> normals = {};
     } cases[] = {
         {"the sample's", diamond, sample, 0.0f},
         {"the other diagonal", diamond, {0, 3, 1, 1, 3, 2}, 0.0f},
@@ -87,9 +118,12 @@ TEST(SeaCutTest, OnlyAFlatQuadOverTheWholeDiamondHidesItsCell) {
         {"an index past the corners", diamond, {0, 2, 1, 0, 4, 2}, std::nullopt},
         {"three corners", {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}}, {0, 1, 2, 0, 1, 2}, std::nullopt},
         {"no number", {{0, std::nanf(""), 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}}, sample, std::nullopt},
+        {"face down", moved(glm::rotate(unmoved, glm::radians(180.0f), Vector3(1, 0, 0))), sample, std::nullopt, down},
+        {"no normals", diamond, sample, std::nullopt, {{}, {}, {}, {}}},
     };
     for (const auto& each : cases) {
-        const std::optional<float> height = SolidGround::FlatHeightOf(each.corners, each.indices);
+        const std::optional<float> height =
+            SolidGround::FlatHeightOf(each.corners, each.normals.empty() ? up : each.normals, each.indices);
         EXPECT_EQ(height.has_value(), each.height.has_value()) << each.name;
         if (height && each.height) {
             EXPECT_NEAR(*height, *each.height, 1e-5f) << each.name;
