@@ -186,6 +186,17 @@ TEST(WorldMapSea, TheSeaIsCutToWhereTheGroundLetsItShow) {
     game.RunScript("Driver.Frames(1)");
     EXPECT_FALSE(surface->Scissor());
     ground->Owner().SetActive(true);
+    // Turned or raised, the ground's quads no longer lie on their cells: the sea is drawn whole until they do again.
+    for (const auto& [angles, position] : {std::pair{Vector3(0, 20, 0), Vector3()}, {Vector3(), Vector3(0, 1, 0)}}) {
+        ground->SetLocalEulerAngles(angles);
+        ground->SetLocalPosition(position);
+        game.RunScript("Driver.Frames(1)");
+        EXPECT_FALSE(surface->Scissor());
+        ground->SetLocalEulerAngles({});
+        ground->SetLocalPosition({});
+        game.RunScript("Driver.Frames(1)");
+        EXPECT_TRUE(surface->Scissor());
+    }
 
     // Beyond the map's west edge there is no ground.
     game.RunScript(R"(LuaHelper.GoToIdx(LuaHelper.GridPosToIdx(1, 360))

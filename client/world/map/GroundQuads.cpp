@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
 
 namespace GameFramework {
 
@@ -76,9 +77,25 @@ void GroundQuads::TemplateArrived(Handle<Transform> made) {
     m_templateReading = false;
     m_template = made;
     if (m_template) m_template->SetPosition(WorldGObjPool::kOutOfSight);
+    m_solid->SetQuadHeight(QuadHeightOf(m_template));
     for (const auto& [cell, asked] : std::exchange(m_waitingForTemplate, {})) {
         if (m_template) Add(cell, asked.tileId, asked.position);
     }
+}
+
+std::optional<float> GroundQuads::QuadHeightOf(Handle<Transform> made) const {
+    const Handle<MeshRenderer> renderer = made ? made->GetComponent<MeshRenderer>() : nullptr;
+    if (!renderer || !renderer->SharedMesh() || !m_root) return std::nullopt;
+    const MeshData& mesh = renderer->SharedMesh()->Data();
+    if (mesh.topology != Topology::Triangles || mesh.SubMeshCount() != 1) return std::nullopt;
+    // Each copy is placed at its cell's position and keeps the template's turn and scale in the root.
+    Matrix4 inRoot = m_root->WorldToLocal() * made->LocalToWorld();
+    inRoot[3] = Vector4(0, 0, 0, 1);
+    const glm::mat3 turnNormal = glm::transpose(glm::inverse(glm::mat3(inRoot)));
+    std::vector<Vector3> corners, normals;
+    for (const Vector3& position : mesh.positions) corners.push_back(Vector3(inRoot * Vector4(position, 1)));
+    for (const Vector3& normal : mesh.normals) normals.push_back(turnNormal * normal);
+    return SolidGround::FlatHeightOf(corners, normals, mesh.indices);
 }
 
 void GroundQuads::Add(int cell, int tileId, const Vector3& position) {

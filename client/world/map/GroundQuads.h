@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -57,7 +58,12 @@ private:
     /// Null while the material is being read, or when it can't be.
     std::shared_ptr<Engine::Material> MaterialOf(int imageIndex);
     void MaterialArrived(size_t slot, std::shared_ptr<Engine::Material> material);
-    bool IsSolidTile(int tileId) const { return m_solidTileIds.contains(tileId); }
+    /// The third image has no layout: its quads take whatever coordinates were worked out last, so none is solid.
+    bool IsSolidTile(int tileId) const {
+        return GroundAtlas::ImageIndexOf(tileId) != 3 && m_solidTileIds.contains(tileId);
+    }
+    /// Where the template's copies lie flat over their whole cell, the height of their plane.
+    std::optional<float> QuadHeightOf(Engine::Handle<Engine::Transform> made) const;
 
     GroundAtlas m_atlas;
     int m_spaceTileId;

@@ -15,13 +15,14 @@ using namespace Engine;
 
 namespace {
 
-/// Where the ray through a point of the clip volume's x and y meets the ground, in turned coordinates; none when it
-/// meets it behind the eye, beyond the far plane, or not at all.
-std::optional<Vector2> OnGround(const Matrix4& clipToWorld, float x, float y) {
+/// Where the ray through a point of the clip volume's x and y meets the ground's plane at `height`, in turned
+/// coordinates; none when it meets it behind the eye, beyond the far plane, or not at all.
+std::optional<Vector2> OnGround(const Matrix4& clipToWorld, float x, float y, float height) {
     const Vector4 nearest = clipToWorld * Vector4(x, y, -1, 1);
     const Vector4 farthest = clipToWorld * Vector4(x, y, 1, 1);
     if (!(nearest.w > 0 && farthest.w > 0)) return std::nullopt;
-    const Vector3 from = Vector3(nearest) / nearest.w, to = Vector3(farthest) / farthest.w;
+    const Vector3 lift(0, height, 0);
+    const Vector3 from = Vector3(nearest) / nearest.w - lift, to = Vector3(farthest) / farthest.w - lift;
     // Only a ray that goes down, from above the ground.
     if (!(from.y > 0 && to.y < 0)) return std::nullopt;
     const float along = from.y / (from.y - to.y);
@@ -39,13 +40,14 @@ void SeaCut::OnWillRender(Camera& camera) {
     const std::shared_ptr<const SolidGround> ground = m_ground.lock();
     // Another camera that draws the sea, such as one rendered from a hook of the main camera's, draws all of it: the
     // main camera's cut stays its own, and what either gathers is whole or its own.
-    if (ground && ground->IsShown() && &camera == Camera::Main().Get()) {
+    const std::optional<float> plane = ground ? ground->Plane() : std::nullopt;
+    if (plane && &camera == Camera::Main().Get()) {
         const Bounds bounds = renderer->WorldBounds();
         // A sea that reaches above the ground hides it where it does, and is drawn whole.
-        if (bounds.center.y + bounds.extents.y < 0) {
+        if (bounds.center.y + bounds.extents.y < *plane) {
             const Rect pixels = camera.PixelRect();
             cut = Showing(camera.ProjectionMatrix() * camera.ViewMatrix(), static_cast<int>(pixels.width),
-                          static_cast<int>(pixels.height), *ground);
+                          static_cast<int>(pixels.height), *ground, *plane);
         }
     }
     renderer->SetScissor(cut);
@@ -55,7 +57,8 @@ void SeaCut::OnDisable() {
     if (const Handle<Renderer> renderer = GetComponent<Renderer>()) renderer->SetScissor(std::nullopt);
 }
 
-std::optional<Rect> SeaCut::Showing(const Matrix4& worldToClip, int width, int height, const SolidGround& ground) {
+std::optional<Rect> SeaCut::Showing(const Matrix4& worldToClip, int width, int height, const SolidGround& ground,
+                                    float plane) {
     if (width <= 0 || height <= 0) return std::nullopt;
     const Matrix4 clipToWorld = glm::inverse(worldToClip);
     const int columns = (width + kBlock - 1) / kBlock, rows = (height + kBlock - 1) / kBlock;
@@ -64,7 +67,8 @@ std::optional<Rect> SeaCut::Showing(const Matrix4& worldToClip, int width, int h
         const float y = 2.0f * static_cast<float>(std::min(row * kBlock, height)) / static_cast<float>(height) - 1;
         for (int column = 0; column <= columns; ++column) {
             const float x = 2.0f * static_cast<float>(std::min(column * kBlock, width)) / static_cast<float>(width) - 1;
-            corners[static_cast<size_t>(row) * static_cast<size_t>(columns + 1) + column] = OnGround(clipToWorld, x, y);
+            corners[static_cast<size_t>(row) * static_cast<size_t>(columns + 1) + column] =
+                OnGround(clipToWorld, x, y, plane);
         }
     }
 

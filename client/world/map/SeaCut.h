@@ -30,10 +30,11 @@ public:
     void OnDisable() override;
 
     /// The part of a picture of `width` by `height` pixels, in fractions of it, that holds every block whose reach on
-    /// the ground (at height 0, seen through `worldToClip`) is not all solid; none when that is the whole picture. A
-    /// block whose corner looks past the ground, above the horizon or beyond the far plane, is not covered.
+    /// the ground (on its plane at the height `plane`, seen through `worldToClip`) is not all solid; none when that is
+    /// the whole picture. A block whose corner looks past the ground, above the horizon or beyond the far plane, is not
+    /// covered.
     static std::optional<Engine::Rect> Showing(const Engine::Matrix4& worldToClip, int width, int height,
-                                               const SolidGround& ground);
+                                               const SolidGround& ground, float plane);
 
 private:
     std::weak_ptr<const SolidGround> m_ground;
