@@ -4,6 +4,9 @@
 #include "client/sprites/groups/SimpleSquareConfig.h"
 #include "client/sprites/groups/SquareAIPlay.h"
 #include "client/sprites/groups/SquareConfig.h"
+#include "engine/graphics/Camera.h"
+#include "engine/motion/ParticleRenderer.h"
+#include "engine/motion/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/client/sprites/EnteredGame.h"
 #include "tests/support/client/TestClient.h"
@@ -193,6 +196,58 @@ TEST_F(SquaresTest, AReportRebuildsAllTheSquaresOnlyWhenItChanges) {
     // As the layout is tried out: every position full, at level 3.
     ground->UpdateSquare();
     EXPECT_EQ(names(), std::vector<std::string>(3, "saber3"));
+}
+
+// Squares far larger than the sample's, of 400 swordsmen a full one, in the sample's report of three full squares, two
+// half ones and an empty one: each soldier of every square asks for a sprite, and each is drawn where it stands, those
+// of the last squares too, past the crowd's first 1024 particles.
+TEST_F(SquaresTest, EverySoldierOfLargeSquaresIsDrawnWhereItStands) {
+    const auto ground = SceneObject::Create("SquareData")->AddComponent<SquareConfig>();
+    ground->rotation_angle = 0;
+    ground->width = ground->length = ground->singleFormatWidth = ground->singleFormatLength = 1;
+    Data::scene_square_config layout;
+    for (int square = 0; square < 6; ++square) layout.squareLocations.push_back({3.7f * square, 0});
+    const auto ranks = [](int files) {
+        std::vector<std::vector<Data::Vector2_Float>> formation(4);
+        for (int type = 0; type < 4; ++type) {
+            for (int file = 0; file < files; ++file) formation[type].push_back({0.75f * file, 1.2f * type});
+        }
+        return formation;
+    };
+    layout.squareFullSoliderConfigs = ranks(5);
+    layout.squareFullSoliderConfigs[0].clear();
+    for (int index = 0; index < 400; ++index)
+        layout.squareFullSoliderConfigs[0].push_back({0.15f * (index % 20), 0.15f * (index / 20)});
+    layout.squareHalfSoliderConfigs = ranks(3);
+    const auto creator = manager->CreateSpriteCreator("CitySquare", "QuareSoliders");
+    ground->Init(manager, creator, layout);
+    ground->UpdateSquare({0, 0, 1, 0, 1, 2}, {1, 2, 3, 4, 2, 1});
+    client.Frames(3);
+
+    constexpr int kFull = 400 + 3 * 5, kHalf = 4 * 3;
+    ASSERT_EQ(ground->sprite_list.size(), size_t{3 * kFull + 2 * kHalf});
+    EXPECT_EQ(creator->ParticleCount(), 3 * kFull + 2 * kHalf);
+    const auto system = creator->SystemObject()->GetComponent<ParticleSystem>();
+    const std::span<const Particle> particles = system->PlacedParticles();
+    ASSERT_EQ(particles.size(), ground->sprite_list.size());
+    std::array<int, 6> drawn{};
+    for (size_t index = 0; index < particles.size(); ++index) {
+        const AnimSprite& soldier = *ground->sprite_list[index];
+        const int square = static_cast<int>(std::floor((soldier.Position().z - 100.34f + 0.5f) / 3.7f));
+        ASSERT_GE(square, 0);
+        ASSERT_LT(square, 5);
+        if (particles[index].Shows() && glm::distance(particles[index].position, soldier.Position()) < 1e-3f)
+            ++drawn[square];
+    }
+    EXPECT_EQ(drawn, (std::array{kFull, kFull, kHalf, kFull, kHalf, 0}));
+
+    // A camera that has the whole ground in view is given a piece for every soldier.
+    const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    const Vector3 middle = ground->zero_point + Vector3(1.8f, 0, 10);
+    camera->GetTransform().SetPosition(middle + Vector3(-30, 30, 0));
+    camera->GetTransform().LookAt(middle);
+    const Renderer::Geometry geometry = creator->SystemObject()->GetComponent<ParticleRenderer>()->GeometryFor(*camera);
+    EXPECT_EQ(geometry.pieceEnds.size(), particles.size());
 }
 
 }  // namespace
